@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Builds the game in Release and starts it. Without a display it plays headless instead:
+# the built-in player plays three levels and pictures of the play land in a folder.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+bash "$root/scripts/install-deps.sh"
+dir="$root/build/release"
+cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=Release -DSNOWPAINT_TESTS=OFF -DSNOWPAINT_BENCH=OFF >/dev/null
+cmake --build "$dir" -j "$(nproc)" --target snowpaint
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  exec "$dir/apps/snowpaint/snowpaint" "$@"
+fi
+shots="$root/build/screenshots"
+echo "No display found: playing headless (3 levels by the built-in player)."
+echo "Screenshots go to $shots"
+exec "$dir/apps/snowpaint/snowpaint" --headless --autoplay 3 --screenshots "$shots" "$@"
