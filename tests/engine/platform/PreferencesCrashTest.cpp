@@ -1,0 +1,142 @@
+// Killing a process in the middle of saving never leaves a torn store, even with two copies of
+// the program saving at once. The saving child is this very test program, started again with a
+// filter that runs only PreferencesCrashChild.SavesInALoop and an environment variable naming the
+// folder, so the child uses the store exactly as the game does, from a fresh process.
+#include "engine/platform/PreferencesStore.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <random>
+#include <thread>
+#include <vector>
+
+#include "TestFolder.h"
+#include "engine/platform/PreferencesFile.h"
+
+using engine::PreferenceEntries;
+using engine::PreferencesFile;
+using engine::PreferencesStore;
+using enginetest::ReadFile;
+using enginetest::TestFolder;
+
+namespace {
+
+constexpr const char* kChildFolderVariable = "SNOWPAINT_PREFERENCES_CHILD_FOLDER";
+
+// The long text that belongs to a counter value: tens of kilobytes with newlines, different for
+// every counter, so a file mixing two generations is recognised.
+std::string TextFor(int counter) {
+    std::string text;
+    const int lines = 2000 + counter % 1000;
+    for (int line = 0; line < lines; ++line) text += std::to_string(counter * 7 + line) + " snow\n";
+    return text;
+}
+
+// Starts this program again as a saving child; its output goes to /dev/null.
+pid_t StartSavingChild(const std::filesystem::path& folder) {
+    static std::string exe = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::string filter = "--gtest_filter=PreferencesCrashChild.SavesInALoop";
+    std::string variable = std::string(kChildFolderVariable) + "=" + folder.string();
+    std::vector<char*> argv{exe.data(), filter.data(), nullptr};
+    std::vector<std::string> environment{variable};
+    for (char** entry = environ; *entry != nullptr; ++entry) environment.emplace_back(*entry);
+    std::vector<char*> envp;
+    for (std::string& entry : environment) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+
+    pid_t pid = fork();
+    if (pid == 0) {
+        int null = open("/dev/null", O_WRONLY);
+        if (null >= 0) {
+            dup2(null, STDOUT_FILENO);
+            dup2(null, STDERR_FILENO);
+        }
+        execve(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+// The counter of the store on disk, -1 while there is none; fails the test if the file is torn.
+int CounterOnDisk(const std::filesystem::path& folder) {
+    const std::string bytes = ReadFile(folder / PreferencesStore::kFileName);
+    if (bytes.empty()) return -1;
+    std::string error;
+    std::optional<PreferenceEntries> entries = PreferencesFile::Decode(bytes, error);
+    EXPECT_TRUE(entries.has_value()) << "torn store: " << error;
+    if (!entries || entries->count("Counter") == 0) return -1;
+    return std::get<int32_t>(entries->at("Counter"));
+}
+
+// Opens the store through the public interface and checks that its entries belong together.
+int CheckConsistentStore(const std::filesystem::path& folder) {
+    PreferencesStore::Open(folder);
+    const int counter = PreferencesStore::GetInt("Counter", -1);
+    EXPECT_GE(counter, 0);
+    EXPECT_EQ(PreferencesStore::GetString("Text"), TextFor(counter)) << "counter " << counter;
+    EXPECT_EQ(PreferencesStore::GetFloat("Half"), static_cast<float>(counter) * 0.5f);
+    return counter;
+}
+
+// Kills the children at a random moment after they have saved at least once more.
+void RunRound(const std::filesystem::path& folder, int copies, std::mt19937& random) {
+    const int before = CounterOnDisk(folder);
+    std::vector<pid_t> children;
+    for (int i = 0; i < copies; ++i) children.push_back(StartSavingChild(folder));
+    for (int wait = 0; wait < 2000 && CounterOnDisk(folder) <= before; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 40000)(random)));
+    for (pid_t child : children) kill(child, SIGKILL);
+    for (pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status)) << "the child ended by itself with status " << status;
+    }
+    EXPECT_GT(CounterOnDisk(folder), before) << "the child never saved";
+}
+
+}  // namespace
+
+// The child's body: continue from the stored counter and save every step, until killed.
+TEST(PreferencesCrashChild, SavesInALoop) {
+    const char* folder = std::getenv(kChildFolderVariable);
+    if (folder == nullptr) GTEST_SKIP() << "runs only as the child of the crash tests";
+    PreferencesStore::Open(folder);
+    for (int counter = PreferencesStore::GetInt("Counter", 0) + 1;; ++counter) {
+        PreferencesStore::SetInt("Counter", counter);
+        PreferencesStore::SetString("Text", TextFor(counter));
+        PreferencesStore::SetFloat("Half", static_cast<float>(counter) * 0.5f);
+        PreferencesStore::Save();
+    }
+}
+
+TEST(PreferencesCrash, AKilledSaverLeavesTheOldOrTheNewStoreWhole) {
+    TestFolder folder;
+    std::mt19937 random(std::random_device{}());
+    int last = 0;
+    for (int round = 0; round < 20; ++round) {
+        RunRound(folder.Path(), 1, random);
+        const int counter = CheckConsistentStore(folder.Path());
+        EXPECT_GT(counter, last) << "round " << round;
+        last = counter;
+    }
+    // Temporary files of the killed writers are cleaned up when the store is opened.
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
+}
+
+TEST(PreferencesCrash, TwoCopiesSavingAtOnceNeverTearTheStore) {
+    TestFolder folder;
+    std::mt19937 random(std::random_device{}());
+    for (int round = 0; round < 8; ++round) {
+        RunRound(folder.Path(), 2, random);
+        CheckConsistentStore(folder.Path());
+    }
+}
