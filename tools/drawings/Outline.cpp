@@ -54,7 +54,7 @@ void ExpectCount(const Command& command, std::size_t count, const char* names,
                  const std::string& file, int line) {
   if (command.numbers.size() != count) {
     throw SourceError(file, line,
-                      command.word + " needs " + std::to_string(count) + " numbers (" + names +
+                      command.word + " needs " + std::to_string(count) + (count == 1 ? " number (" : " numbers (") + names +
                           "), got " + std::to_string(command.numbers.size()));
   }
 }
