@@ -100,6 +100,7 @@ private:
     bool created = false;              // OnCreate ran
     bool started = false;              // OnStart ran
     bool enableNotified = false;       // OnEnable ran and OnDisable has not yet
+    bool tornDown = false;             // OnDisable/OnDestroy of its destruction ran
     uint64_t creationOrder = 0;        // position in the per-frame order
 };
 

@@ -50,6 +50,7 @@ public:
     bool CompareTag(const std::string& value) const { return tag == value; }
     Scene* GetScene() const;                                 // the scene it lives in
     bool IsKeptAcrossLoads() const;                          // lives in the kept pseudo-scene
+    bool IsBeingDestroyed() const;                           // it or an ancestor is going away
 
     // ---- Hierarchy -------------------------------------------------------------------------
     Transform* transform() const;                            // component 0
@@ -101,12 +102,18 @@ private:
     friend class Lifetime;
     friend class Transform;
     friend class Object;
+    friend class Component;
 
     SceneObject(const std::string& name, std::unique_ptr<Transform> transform);
     static SceneObject* CreateWithTransform(const std::string& name, Transform* parent,
                                             std::unique_ptr<Transform> transform);
     Component* AttachComponent(std::unique_ptr<Component> component);
     Transform* ReplaceTransform(std::unique_ptr<Transform> transform);
+    std::unique_ptr<SceneObject> ReleaseChild(SceneObject* child);
+    std::unique_ptr<SceneObject> DetachFromOwner();
+    void AdoptChild(std::unique_ptr<SceneObject> child, int index = -1);
+    static SceneObject* InstantiateTree(const SceneObject* original, Transform* parent,
+                                        const Vector3* position, const Quaternion* rotation);
 
     bool activeSelf = true;                                  // own flag
     int layer = 0;                                           // 0..31
