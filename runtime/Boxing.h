@@ -6,6 +6,7 @@
 // to the empty string, an empty collection, an empty optional or pointer, and the default of
 // a registered structure.
 //
+// Box(value) and Unbox<T>(value) below are the short forms.
 // Covered: arithmetic types, enums, std::string, Value, DateTime, Guid, ObjectRef,
 // std::optional<T>, std::vector<T> (List<T>), Array<T> (T[]), OrderedDictionary<K,V>,
 // std::shared_ptr<T> (a shared instance: reference semantics) and any other registered class
@@ -190,6 +191,18 @@ struct Boxing<std::shared_ptr<T>> {
         return std::shared_ptr<T>(instance.object, object);
     }
 };
+
+// Boxes a C++ value: Box(Mood::Happy), Box(std::vector<int>{1, 2}).
+template <typename T>
+Value Box(const T& value) {
+    return Boxing<T>::Box(value);
+}
+
+// Unboxes a Value as T, converting numbers; InvalidCastError for another kind.
+template <typename T>
+T Unbox(const Value& value) {
+    return Boxing<T>::Unbox(value);
+}
 
 // The boxed instance of T or of a registered type derived from it.
 template <typename T>

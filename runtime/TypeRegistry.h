@@ -102,14 +102,13 @@ private:
 // ---------------------------------------------------------------------------------------------
 // TypeOf<T>()
 
-namespace detail {
-
-// How the registry finds the TypeInfo of a C++ type; specialised for generated types.
+// How TypeOf finds the TypeInfo of a C++ type. Specialised for generated and nullable types;
+// other libraries may specialise it for their handle types (a handle to T resolving as T).
 template <typename T>
 struct TypeLookup {
     // Integers are looked up by their fixed-width type (long long is int64_t).
     static const TypeInfo* Find() {
-        return TypeRegistry::Instance().Find(std::type_index(typeid(typename Stored<T>::type)));
+        return TypeRegistry::Instance().Find(std::type_index(typeid(typename detail::Stored<T>::type)));
     }
 };
 template <>
@@ -129,15 +128,13 @@ struct TypeLookup<std::shared_ptr<T>> : TypeLookup<T> {};
 template <typename T>
 struct TypeLookup<std::optional<T>> : TypeLookup<T> {};
 
-}  // namespace detail
-
 // The TypeInfo of T, or nullptr when T is not registered.
 template <typename T>
 const TypeInfo* FindTypeOf() {
     static std::atomic<const TypeInfo*> cached{nullptr};  // only a found type is kept
     const TypeInfo* type = cached.load(std::memory_order_acquire);
     if (type == nullptr) {
-        type = detail::TypeLookup<std::remove_cv_t<T>>::Find();
+        type = TypeLookup<std::remove_cv_t<T>>::Find();
         if (type != nullptr) cached.store(type, std::memory_order_release);
     }
     return type;
@@ -150,8 +147,6 @@ const TypeInfo* TypeOf() {
     if (type == nullptr) throw NotSupportedError(std::string("Type is not registered: ") + typeid(T).name());
     return type;
 }
-
-namespace detail {
 
 template <typename T>
 struct TypeLookup<std::vector<T>> {
@@ -175,8 +170,6 @@ struct TypeLookup<OrderedDictionary<K, V>> {
         return key && value ? TypeRegistry::Instance().DictionaryOf(key, value) : nullptr;
     }
 };
-
-}  // namespace detail
 
 }  // namespace runtime
 

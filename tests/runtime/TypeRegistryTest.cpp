@@ -348,3 +348,31 @@ TEST(TypeRegistryTest, RegisteringANameTwiceFails) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BoxingTest, BoxesAndUnboxesRegisteredKindsBothWays) {
+    using namespace Fixtures;
+    const Value mood = runtime::Box(Mood::Happy);
+    EXPECT_EQ(mood.Type(), runtime::TypeOf<Mood>());
+    EXPECT_EQ(runtime::Unbox<Mood>(mood), Mood::Happy);
+    EXPECT_EQ(runtime::Unbox<Mood>(Value(5)), Mood::Angry);  // an integer converts to the enum
+
+    const Value levels = runtime::Box(std::vector<int64_t>{1, 2});
+    EXPECT_EQ(levels.Type()->FullName(), "List<long>");
+    EXPECT_TRUE(levels.As<runtime::ValueList>()[0].Is<int64_t>());
+    EXPECT_EQ(runtime::Unbox<std::vector<int>>(levels), (std::vector<int>{1, 2}));
+    EXPECT_THROW(runtime::Unbox<std::vector<uint8_t>>(runtime::Box(std::vector<int>{300})), runtime::OverflowError);
+
+    EXPECT_EQ(runtime::Unbox<std::string>(Value()), "");
+    EXPECT_EQ(runtime::Unbox<std::optional<std::string>>(Value()), std::nullopt);
+    EXPECT_THROW(runtime::Unbox<std::string>(Value(1)), runtime::InvalidCastError);
+
+    Point point{1, 2};
+    Value boxed = runtime::Box(point);
+    boxed.AsInstance<Point>().x = 9;  // a structure is boxed as a copy
+    EXPECT_EQ(point.x, 1);
+    EXPECT_EQ(runtime::Unbox<Point>(boxed).x, 9);
+}
+
+}  // namespace
