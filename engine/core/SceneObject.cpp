@@ -191,6 +191,7 @@ void SceneObject::SetParent(SceneObject* newParent, bool worldPositionStays) {
     if (newParent != nullptr) newParent->AdoptChild(std::move(self));
     else (oldScene ? oldScene : SceneManager::ActiveScene())->AdoptRoot(std::move(self));
     own->MarkDirty();
+    own->OnParentChanged();
 
     if (worldPositionStays) {
         own->SetPositionAndRotation(worldPosition, worldRotation);

@@ -96,8 +96,12 @@ public:
 
 protected:
     Transform(const Transform& other);
-    // Called after the world pose of this transform may have changed (own or an ancestor's).
+    // Called when the cached world pose is invalidated: after a change of the own local pose
+    // (every time), and after an ancestor's change when the cache had been read since the last
+    // invalidation. For cache invalidation in subclasses, not for counting changes.
     virtual void OnPoseChanged() {}
+    // Called after the owner moved to another parent (or became a root).
+    virtual void OnParentChanged() {}
     // Takes the local pose of another transform (used when the transform is replaced).
     void CopyPoseFrom(const Transform& other);
 

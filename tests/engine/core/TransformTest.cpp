@@ -117,8 +117,10 @@ TEST_F(CoreTest, LookAtTranslateAndRotate) {
 class CountingTransform : public CopyableComponent<CountingTransform, Transform> {
 public:
     int changes = 0;
+    int parentChanges = 0;
 protected:
     void OnPoseChanged() override { ++changes; }
+    void OnParentChanged() override { ++parentChanges; }
 };
 
 TEST_F(CoreTest, ATransformSubclassReplacesThePlainOneKeepingPoseAndChildren) {
@@ -138,7 +140,10 @@ TEST_F(CoreTest, ATransformSubclassReplacesThePlainOneKeepingPoseAndChildren) {
     EXPECT_EQ(object->AddComponent<CountingTransform>(), counting);  // already one
 
     SceneObject* rect = SceneObject::CreateWith<CountingTransform>("rect", counting);
-    EXPECT_NE(dynamic_cast<CountingTransform*>(rect->transform()), nullptr);
+    auto* rectTransform = dynamic_cast<CountingTransform*>(rect->transform());
+    ASSERT_NE(rectTransform, nullptr);
+    rect->SetParent(nullptr);
+    EXPECT_EQ(rectTransform->parentChanges, 1);
 }
 
 }  // namespace
