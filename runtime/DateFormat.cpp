@@ -158,6 +158,7 @@ struct SpanParts {
     int64_t days, hours, minutes, seconds, fraction;
 };
 
+// The absolute parts of a span.
 SpanParts Split(const TimeSpan& value) {
     const bool negative = value.Ticks() < 0;
     // -(MinValue) does not fit; its magnitude still does as an unsigned number.
@@ -170,6 +171,7 @@ SpanParts Split(const TimeSpan& value) {
                      int64_t(ticks % uint64_t(TimeSpan::TicksPerSecond))};
 }
 
+// Writes a custom time span pattern; the parts are absolute values.
 std::string FormatCustomSpan(const SpanParts& parts, std::string_view format) {
     const char* const bad = "Input string was not in a correct format.";
     std::string out;

@@ -32,6 +32,7 @@ const char* const kBadTimeMessage = "Hour, Minute, and Second parameters describ
 const char* const kBadAddMessage = "The added or subtracted value results in an un-representable DateTime.";
 const char* const kBadTicksMessage = "Ticks must be between DateTime.MinValue.Ticks and DateTime.MaxValue.Ticks.";
 
+// Whether a Gregorian year has 366 days (no range check).
 bool LeapYear(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
 
 // Ticks of midnight of a calendar date.
@@ -57,6 +58,7 @@ struct CivilDate {
     int year, month, day, dayOfYear;
 };
 
+// The calendar date of a tick count (400-, 100- and 4-year cycles).
 CivilDate TicksToDate(int64_t ticks) {
     int64_t n = ticks / kTicksPerDay;
     const int64_t y400 = n / kDaysPer400Years;
@@ -80,6 +82,7 @@ CivilDate TicksToDate(int64_t ticks) {
     return date;
 }
 
+// Division rounding towards negative infinity.
 int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 
 // The device's UTC offset in seconds at a Unix time, and whether summer time is in effect.
@@ -105,6 +108,7 @@ struct OffsetPair {
     int64_t before, after;
 };
 
+// The offsets a day either side of a Unix time.
 OffsetPair OffsetsAround(int64_t unixSeconds) {
     return {OffsetAtUnixSeconds(unixSeconds - 86400), OffsetAtUnixSeconds(unixSeconds + 86400)};
 }
@@ -140,6 +144,7 @@ bool IsEarlierOfRepeated(int64_t utcTicks, int64_t offset) {
     return false;
 }
 
+// Ticks limited to the calendar.
 int64_t Clamp(int64_t ticks) { return ticks < DateTime::MinTicks ? DateTime::MinTicks : std::min(ticks, DateTime::MaxTicks); }
 
 // Ticks of a fractional count of a unit, rounded to the nearest tick.
@@ -206,6 +211,7 @@ int DateTime::DaysInMonth(int year, int month) {
 
 // --- reading ---
 
+// Calendar fields of the wall time.
 int DateTime::Year() const { return TicksToDate(ticks).year; }
 int DateTime::Month() const { return TicksToDate(ticks).month; }
 int DateTime::Day() const { return TicksToDate(ticks).day; }
@@ -217,10 +223,13 @@ int DateTime::Millisecond() const { return int(ticks / TimeSpan::TicksPerMillise
 // 0001-01-01 was a Monday.
 DayOfWeek DateTime::DayOfWeek() const { return runtime::DayOfWeek((ticks / kTicksPerDay + 1) % 7); }
 
+// 1 for 1 January.
 int DateTime::DayOfYear() const { return TicksToDate(ticks).dayOfYear + 1; }
 
+// Midnight of the same day.
 DateTime DateTime::Date() const { return DateTime(ticks - ticks % kTicksPerDay, kind, false, Unchecked{}); }
 
+// Time since midnight.
 TimeSpan DateTime::TimeOfDay() const { return TimeSpan(ticks % kTicksPerDay); }
 
 // --- arithmetic ---
@@ -234,6 +243,7 @@ DateTime DateTime::AddChecked(int64_t deltaTicks) const {
     return DateTime(result, kind, false, Unchecked{});
 }
 
+// Moves by a span or a count of a unit.
 DateTime DateTime::Add(TimeSpan span) const { return AddChecked(span.Ticks()); }
 DateTime DateTime::AddTicks(int64_t value) const { return AddChecked(value); }
 DateTime DateTime::AddMilliseconds(double value) const { return AddChecked(UnitsToTicks(value, double(TimeSpan::TicksPerMillisecond))); }
@@ -260,7 +270,9 @@ DateTime DateTime::AddYears(int years) const {
     return AddMonths(years * 12);
 }
 
+// The tick difference between two values.
 TimeSpan DateTime::Subtract(DateTime other) const { return TimeSpan(ticks - other.ticks); }
+// Moves back by a span.
 DateTime DateTime::Subtract(TimeSpan span) const {
     if (span.Ticks() == INT64_MIN) throw ArgumentOutOfRangeError(kBadAddMessage);
     return AddChecked(-span.Ticks());
@@ -331,6 +343,7 @@ DateTime DateTime::FromBinary(int64_t data) {
 
 // --- text ---
 
+// Text in a culture's pattern ("G" by default).
 std::string DateTime::ToString() const { return FormatDateTime(*this, "G", Culture::Current()); }
 std::string DateTime::ToString(std::string_view format) const { return FormatDateTime(*this, format, Culture::Current()); }
 std::string DateTime::ToString(std::string_view format, const Culture& culture) const {

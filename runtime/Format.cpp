@@ -71,6 +71,7 @@ size_t ReadNumber(std::string_view format, size_t& pos) {
     return number;
 }
 
+// Skips blanks inside a format item.
 void SkipBlanks(std::string_view format, size_t& pos) {
     while (pos < format.size() && format[pos] == ' ') ++pos;
 }

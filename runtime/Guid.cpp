@@ -13,6 +13,7 @@ namespace {
 // Byte indexes of the 32 hexadecimal digits in text order (fields a, b, c are little-endian).
 constexpr int kTextOrder[16] = {3, 2, 1, 0, 5, 4, 7, 6, 8, 9, 10, 11, 12, 13, 14, 15};
 
+// The value of a hexadecimal digit, or -1.
 int HexValue(char ch) {
     if (ch >= '0' && ch <= '9') return ch - '0';
     if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
@@ -20,6 +21,7 @@ int HexValue(char ch) {
     return -1;
 }
 
+// White space allowed around a GUID text.
 bool IsWhite(char ch) { return ch == ' ' || (ch >= '\t' && ch <= '\r'); }
 
 // Reads 32 hexadecimal digits, with hyphens after digits 8, 12, 16 and 20 when `hyphens`.

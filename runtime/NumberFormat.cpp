@@ -31,6 +31,7 @@ struct DecimalNumber {
     bool IsZero() const { return digits.empty(); }
 };
 
+// Drops zero digits at the end; zero itself has no digits and scale 0.
 void TrimTrailingZeros(DecimalNumber& number) {
     while (!number.digits.empty() && number.digits.back() == '0') number.digits.pop_back();
     if (number.digits.empty()) number.scale = 0;
@@ -136,6 +137,7 @@ void AppendExponent(std::string& out, int exponent, char letter, int minDigits, 
     out += digits;
 }
 
+// The negative sign for a negative value that did not round to zero.
 std::string SignPrefix(const DecimalNumber& number, const Culture& culture) {
     return number.negative && !number.IsZero() ? culture.negativeSign : std::string();
 }
@@ -236,6 +238,7 @@ struct PatternShape {
     bool scientific = false;
 };
 
+// Measures a pattern section: placeholders, decimal point, groups, scaling, exponent.
 PatternShape Scan(std::string_view section) {
     PatternShape shape;
     int groupPos = -1;
@@ -299,6 +302,7 @@ PatternShape Scan(std::string_view section) {
     return shape;
 }
 
+// Writes a number with a custom pattern, choosing the positive, negative or zero section.
 std::string FormatCustom(DecimalNumber number, std::string_view format, const Culture& culture) {
     const bool originallyNegative = number.negative && !number.IsZero();
     std::string_view section = FindSection(format, number.IsZero() ? 2 : originallyNegative ? 1 : 0);
@@ -460,6 +464,7 @@ DecimalNumber DigitsFor(Float value, const StandardFormat& format, int defaultDi
     return FromFloat(value, wanted > defaultDigits ? wanted : defaultDigits);
 }
 
+// A float or double in a standard or custom format.
 template <typename Float>
 std::string FormatFloating(Float value, std::string_view format, const Culture& culture, int defaultDigits) {
     if (std::isnan(value)) return culture.nanSymbol;
@@ -499,6 +504,7 @@ std::string LayoutHex(uint64_t bits, int precision, bool lower) {
     return digits;
 }
 
+// An integer magnitude and sign in a standard or custom format; `bits` feed "X".
 std::string FormatWhole(uint64_t magnitude, bool negative, uint64_t bits, std::string_view format, const Culture& culture) {
     StandardFormat standard;
     if (!ParseStandard(format, standard)) return FormatCustom(FromMagnitude(magnitude, negative), format, culture);

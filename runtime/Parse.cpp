@@ -17,10 +17,12 @@ namespace {
 const char* const kBadNumber = "Input string was not in a correct format.";
 const char* const kBadDate = "String was not recognized as a valid DateTime.";
 
+// White space as the number parser skips it.
 bool IsWhite(char ch) { return ch == ' ' || (ch >= '\t' && ch <= '\r'); }
 bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
 char Lower(char ch) { return ch >= 'A' && ch <= 'Z' ? char(ch + 32) : ch; }
 
+// ASCII comparison in any letter case.
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
@@ -36,6 +38,7 @@ bool Eat(std::string_view& text, std::string_view token) {
     return true;
 }
 
+// The text without white space on the sides asked for.
 std::string_view TrimWhite(std::string_view text, bool leading, bool trailing) {
     while (leading && !text.empty() && IsWhite(text.front())) text.remove_prefix(1);
     while (trailing && !text.empty() && IsWhite(text.back())) text.remove_suffix(1);
@@ -136,6 +139,7 @@ Outcome ToMagnitude(const ScannedNumber& number, uint64_t limit, uint64_t& magni
     return Outcome::Ok;
 }
 
+// Parses an integer of type Int.
 template <typename Int>
 Outcome ParseWhole(std::string_view text, NumberStyles styles, const Culture& culture, Int& result) {
     const std::optional<ScannedNumber> number = Scan(text, styles, culture);
@@ -156,6 +160,7 @@ Outcome ParseWhole(std::string_view text, NumberStyles styles, const Culture& cu
     return Outcome::Ok;
 }
 
+// Parses an integer or throws the error the outcome names.
 template <typename Int>
 Int ParseWholeOrThrow(std::string_view text, NumberStyles styles, const Culture& culture, const char* typeName) {
     Int result{};
@@ -187,6 +192,7 @@ std::optional<double> NamedValue(std::string_view text, NumberStyles styles, con
     return std::nullopt;
 }
 
+// Parses a float or double, correctly rounded.
 template <typename Float>
 Outcome ParseFloating(std::string_view text, NumberStyles styles, const Culture& culture, Float& result) {
     if (const std::optional<double> named = NamedValue(text, styles, culture)) {
@@ -217,6 +223,7 @@ Outcome ParseFloating(std::string_view text, NumberStyles styles, const Culture&
     return Outcome::Ok;
 }
 
+// Parses a float or double or throws.
 template <typename Float>
 Float ParseFloatingOrThrow(std::string_view text, NumberStyles styles, const Culture& culture, const char* typeName) {
     Float result{};
@@ -228,6 +235,7 @@ Float ParseFloatingOrThrow(std::string_view text, NumberStyles styles, const Cul
     throw OverflowError(std::string("Value was either too large or too small for ") + typeName + ".");
 }
 
+// Runs a parser, writing the result only on success.
 template <typename T, typename Parser>
 bool TryWith(Parser parser, std::string_view text, NumberStyles styles, const Culture& culture, T& result) {
     T value{};
@@ -562,6 +570,7 @@ std::optional<DateTime> Assemble(DateParts parts, DateTimeStyles styles) {
 
 // --- integers ---
 
+// Parse functions for each integer width; TryParse overloads for each.
 int8_t ParseInt8(std::string_view text, NumberStyles styles, const Culture& culture) {
     return ParseWholeOrThrow<int8_t>(text, styles, culture, "a signed byte");
 }
@@ -614,6 +623,7 @@ bool TryParse(std::string_view text, uint64_t& result, NumberStyles styles, cons
 
 // --- floating point ---
 
+// Floats and doubles.
 float ParseFloat(std::string_view text, NumberStyles styles, const Culture& culture) {
     return ParseFloatingOrThrow<float>(text, styles, culture, "a Single");
 }
@@ -629,6 +639,7 @@ bool TryParse(std::string_view text, double& result, NumberStyles styles, const 
 
 // --- booleans ---
 
+// "True" or "False", any case, white space and trailing NULs around.
 bool TryParse(std::string_view text, bool& result) {
     text = TrimWhite(text, true, true);
     while (!text.empty() && text.back() == '\0') text.remove_suffix(1);
@@ -638,6 +649,7 @@ bool TryParse(std::string_view text, bool& result) {
     return true;
 }
 
+// A boolean or FormatError.
 bool ParseBool(std::string_view text) {
     bool result = false;
     if (!TryParse(text, result)) throw FormatError("String was not recognized as a valid Boolean.");
@@ -650,6 +662,7 @@ namespace runtime {
 
 // --- date-times ---
 
+// The general date-time parse.
 bool TryParseDateTime(std::string_view text, DateTime& result, const Culture& culture, DateTimeStyles styles) {
     DateParts parts;
     if (!ReadGeneral(text, culture, parts)) return false;
@@ -665,6 +678,7 @@ DateTime ParseDateTime(std::string_view text, const Culture& culture, DateTimeSt
     return result;
 }
 
+// A date-time in exactly one pattern.
 bool TryParseExactDateTime(std::string_view text, std::string_view format, const Culture& culture,
                            DateTimeStyles styles, DateTime& result) {
     const std::string pattern = ExpandDatePattern(format, culture);

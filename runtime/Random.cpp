@@ -29,6 +29,7 @@ public:
         if ((state[0] | state[1] | state[2] | state[3]) == 0) state[0] = 1;
     }
 
+    // The next 32 random bits.
     uint32_t Next() {
         const uint32_t result = Rotl(state[1] * 5, 7) * 9;
         const uint32_t t = state[1] << 9;
@@ -57,6 +58,7 @@ private:
     uint32_t state[4] = {};
 };
 
+// The one generator of the process.
 Generator& Source() {
     static Generator generator;
     return generator;

@@ -13,6 +13,7 @@ namespace {
 
 const char* const kNegativePart = "Version's parameters must be greater than or equal to zero.";
 
+// ArgumentOutOfRangeError for a negative part.
 void CheckParts(std::initializer_list<int> parts) {
     for (const int part : parts) {
         if (part < 0) throw ArgumentOutOfRangeError(kNegativePart);
@@ -34,6 +35,7 @@ std::vector<std::string_view> SplitParts(std::string_view text) {
 
 }  // namespace
 
+// Versions from their parts.
 Version::Version(int major, int minor) : major(major), minor(minor) { CheckParts({major, minor}); }
 
 Version::Version(int major, int minor, int build) : major(major), minor(minor), build(build) {
