@@ -1,0 +1,69 @@
+// PixelSpan: per-thread scratch arrays for spans and the blending of kernel output into a row.
+//
+// Every thread that fills spans (the caller and the workers) keeps one SpanScratch; its arrays
+// grow to the widest span seen and are then reused, so steady drawing allocates nothing.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/graphics/Shader.h"
+#include "engine/graphics/Texture.h"
+
+namespace engine {
+
+// Working arrays of one thread.
+struct SpanScratch {
+    std::vector<float> u, v, w, depth;   // per-pixel inputs
+    std::vector<Color> color, out;       // vertex colours, kernel results
+    std::vector<std::uint8_t> visible;   // depth-test results
+
+    // Makes every array hold at least count entries.
+    void Reserve(int count) {
+        if (static_cast<int>(u.size()) >= count) return;
+        const std::size_t n = static_cast<std::size_t>(count);
+        u.resize(n);
+        v.resize(n);
+        w.resize(n);
+        depth.resize(n);
+        color.resize(n, Color::white());
+        out.resize(n);
+        visible.resize(n);
+    }
+    // The calling thread's scratch.
+    static SpanScratch& ForThisThread() {
+        static thread_local SpanScratch scratch;
+        return scratch;
+    }
+};
+
+// Blends count kernel results into a row of the target.
+inline void WriteSpan(Color32* target, const Color* source, int count, BlendMode blend) {
+    switch (blend) {
+        case BlendMode::Opaque:
+            for (int i = 0; i < count; ++i) target[i] = ToColor32(source[i]);
+            break;
+        case BlendMode::Alpha:
+            for (int i = 0; i < count; ++i) {
+                const Color& s = source[i];
+                const float a = s.a < 0.0f ? 0.0f : (s.a > 1.0f ? 1.0f : s.a);
+                const float keep = (1.0f - a) * (1.0f / 255.0f);
+                Color32& d = target[i];
+                d = Color32(UnitToByte(s.r * a + d.r * keep), UnitToByte(s.g * a + d.g * keep),
+                            UnitToByte(s.b * a + d.b * keep), UnitToByte(s.a * a + d.a * keep));
+            }
+            break;
+        case BlendMode::Additive:
+            for (int i = 0; i < count; ++i) {
+                const Color& s = source[i];
+                const float a = s.a < 0.0f ? 0.0f : (s.a > 1.0f ? 1.0f : s.a);
+                constexpr float k = 1.0f / 255.0f;
+                Color32& d = target[i];
+                d = Color32(UnitToByte(s.r * a + d.r * k), UnitToByte(s.g * a + d.g * k), UnitToByte(s.b * a + d.b * k),
+                            UnitToByte(s.a * a + d.a * k));
+            }
+            break;
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,69 @@
+// RenderTexture: a texture the device draws into, with an optional depth buffer; the active
+// render target; a pool of temporary render textures borrowed and returned within a call.
+//
+// Storage is made by Create (or on first use) and freed by Release. The colour format is 8-bit
+// RGBA; the depth buffer, when asked for, holds one float per pixel (1 = far).
+#pragma once
+
+#include <vector>
+
+#include "engine/graphics/Texture.h"
+
+namespace engine {
+
+// Colour formats of render textures (storage is 8-bit RGBA for both).
+enum class RenderTextureFormat {
+    Default,  // the device's default colour format
+    ARGB32,   // 8 bits per channel with alpha
+};
+
+class RenderTexture : public Texture {
+public:
+    // A width x height target with depthBits 0 (no depth buffer) or 16/24/32 (a depth buffer).
+    RenderTexture(int width, int height, int depthBits = 0, RenderTextureFormat format = RenderTextureFormat::Default);
+
+    // ---- Storage ---------------------------------------------------------------------------
+
+    bool Create();                                        // allocates (cleared); true when it exists
+    void Release();                                       // frees the storage; Create again to reuse
+    bool IsCreated() const { return HasPixels(); }
+    void EnsureCreated() { if (!IsCreated()) Create(); }  // lazy creation before drawing
+    // The device may drop the contents; on the CPU this keeps them.
+    void DiscardContents() {}
+    // Changes the size (only while released); ArgumentError otherwise.
+    void SetSize(int width, int height);
+
+    int DepthBits() const { return depthBits; }
+    RenderTextureFormat Format() const { return format; }
+    bool HasDepth() const { return depthBits > 0; }
+    float* DepthData() { return depth.empty() ? nullptr : depth.data(); }  // row 0 at the bottom
+    const float* DepthData() const { return depth.empty() ? nullptr : depth.data(); }
+
+    // Fills colour and/or depth.
+    void Clear(bool clearDepth, bool clearColor, Color color, float depthValue = 1.0f);
+
+    // ---- Active target ---------------------------------------------------------------------
+
+    static RenderTexture* Active();                       // null: the screen
+    static void SetActive(RenderTexture* target);         // null: the screen
+
+    // ---- Temporary pool --------------------------------------------------------------------
+
+    // A pooled texture of that description (contents undefined); return it with ReleaseTemporary.
+    static RenderTexture* GetTemporary(int width, int height, int depthBits = 0,
+                                       RenderTextureFormat format = RenderTextureFormat::Default);
+    // Gives a temporary back to the pool; a texture not from the pool is ignored.
+    static void ReleaseTemporary(RenderTexture* texture);
+    static int TemporaryCount();                          // pooled textures, lent or free
+    static void ReleaseAllTemporary();                    // frees the whole pool (tests, shutdown)
+
+protected:
+    void DestroyNow() override;
+
+private:
+    int depthBits;                 // 0: no depth buffer
+    RenderTextureFormat format;    // reported colour format
+    std::vector<float> depth;      // one float per pixel when depthBits > 0
+};
+
+}  // namespace engine

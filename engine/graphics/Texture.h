@@ -1,0 +1,136 @@
+// Texture: the pixel storage shared by CPU textures and render textures, and its sampling.
+//
+// Pixels are 8-bit RGBA (Color32), stored row by row with row 0 at the bottom, so texture
+// coordinate (0, 0) is the bottom-left corner and (1, 1) the top-right one, as in screen space.
+// Sampling honours the texture's wrap mode (clamp or repeat) and filter (point or bilinear);
+// a texel's centre lies at ((x + 0.5) / width, (y + 0.5) / height).
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/math/Color.h"
+#include "engine/math/Color32.h"
+
+namespace engine {
+
+// What happens to coordinates outside 0..1.
+enum class TextureWrapMode {
+    Repeat,  // the texture tiles
+    Clamp,   // the edge texels extend outward
+};
+
+// How texels are combined when sampling.
+enum class FilterMode {
+    Point,     // nearest texel
+    Bilinear,  // the four nearest texels, weighted
+};
+
+class Texture : public Object {
+public:
+    ~Texture() override;
+
+    // ---- Size and state --------------------------------------------------------------------
+
+    int Width() const { return width; }                                        // pixels per row
+    int Height() const { return height; }                                      // rows
+    TextureWrapMode WrapMode() const { return wrapMode; }                      // outside 0..1
+    void SetWrapMode(TextureWrapMode value) { wrapMode = value; }
+    FilterMode GetFilterMode() const { return filterMode; }                    // sampling filter
+    void SetFilterMode(FilterMode value) { filterMode = value; }
+    bool HasPixels() const { return !pixels.empty(); }                         // storage exists
+
+    // ---- Raw pixels (row 0 at the bottom) --------------------------------------------------
+
+    Color32* Data() { return pixels.data(); }                                  // width * height texels
+    const Color32* Data() const { return pixels.data(); }
+    Color32* Row(int y) { return pixels.data() + static_cast<std::size_t>(y) * width; }
+    const Color32* Row(int y) const { return pixels.data() + static_cast<std::size_t>(y) * width; }
+
+    // ---- Sampling --------------------------------------------------------------------------
+
+    // The colour at texture coordinates (u, v) with this texture's wrap and filter.
+    Color Sample(float u, float v) const {
+        return filterMode == FilterMode::Point ? SamplePoint(u, v) : SampleBilinear(u, v);
+    }
+    // The nearest texel's colour.
+    Color SamplePoint(float u, float v) const;
+    // The four nearest texels, weighted by distance.
+    Color SampleBilinear(float u, float v) const;
+
+protected:
+    Texture(const std::string& name, int width, int height);
+    // Replaces the storage with width x height texels of `fill`.
+    void Allocate(int newWidth, int newHeight, Color32 fill);
+    // Frees the storage; the size stays as set.
+    void FreePixels();
+    void SetSize(int newWidth, int newHeight) { width = newWidth; height = newHeight; }
+    void DestroyNow() override;
+
+private:
+    int TexelX(int x) const;  // wrapped or clamped column index
+    int TexelY(int y) const;  // wrapped or clamped row index
+
+    int width = 0;                                      // pixels per row
+    int height = 0;                                     // rows
+    TextureWrapMode wrapMode = TextureWrapMode::Repeat; // outside 0..1
+    FilterMode filterMode = FilterMode::Bilinear;       // sampling filter
+    std::vector<Color32> pixels;                        // row 0 at the bottom
+};
+
+// ---- Byte and float channels ---------------------------------------------------------------
+
+// One byte channel as a float 0..1.
+inline float ByteToUnit(std::uint8_t value) { return static_cast<float>(value) * (1.0f / 255.0f); }
+// A float channel as a byte, clamped and rounded.
+inline std::uint8_t UnitToByte(float value) {
+    value = value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value);
+    return static_cast<std::uint8_t>(value * 255.0f + 0.5f);
+}
+// A texel as a float colour.
+inline Color ToColor(Color32 c) { return {ByteToUnit(c.r), ByteToUnit(c.g), ByteToUnit(c.b), ByteToUnit(c.a)}; }
+// A float colour as a texel.
+inline Color32 ToColor32(const Color& c) { return {UnitToByte(c.r), UnitToByte(c.g), UnitToByte(c.b), UnitToByte(c.a)}; }
+
+// ---- Inline sampling -----------------------------------------------------------------------
+
+inline int Texture::TexelX(int x) const {
+    if (wrapMode == TextureWrapMode::Clamp) return x < 0 ? 0 : (x >= width ? width - 1 : x);
+    x %= width;
+    return x < 0 ? x + width : x;
+}
+
+inline int Texture::TexelY(int y) const {
+    if (wrapMode == TextureWrapMode::Clamp) return y < 0 ? 0 : (y >= height ? height - 1 : y);
+    y %= height;
+    return y < 0 ? y + height : y;
+}
+
+inline Color Texture::SamplePoint(float u, float v) const {
+    if (pixels.empty()) return Color::clear();
+    const int x = TexelX(static_cast<int>(std::floor(u * static_cast<float>(width))));
+    const int y = TexelY(static_cast<int>(std::floor(v * static_cast<float>(height))));
+    return ToColor(pixels[static_cast<std::size_t>(y) * width + x]);
+}
+
+inline Color Texture::SampleBilinear(float u, float v) const {
+    if (pixels.empty()) return Color::clear();
+    const float fx = u * static_cast<float>(width) - 0.5f;
+    const float fy = v * static_cast<float>(height) - 0.5f;
+    const float flx = std::floor(fx), fly = std::floor(fy);
+    const float tx = fx - flx, ty = fy - fly;
+    const int x0 = static_cast<int>(flx), y0 = static_cast<int>(fly);
+    const int xa = TexelX(x0), xb = TexelX(x0 + 1);
+    const Color32* row0 = Row(TexelY(y0));
+    const Color32* row1 = Row(TexelY(y0 + 1));
+    const float w00 = (1.0f - tx) * (1.0f - ty), w10 = tx * (1.0f - ty);
+    const float w01 = (1.0f - tx) * ty, w11 = tx * ty;
+    const Color32 a = row0[xa], b = row0[xb], c = row1[xa], d = row1[xb];
+    constexpr float k = 1.0f / 255.0f;
+    return {(a.r * w00 + b.r * w10 + c.r * w01 + d.r * w11) * k, (a.g * w00 + b.g * w10 + c.g * w01 + d.g * w11) * k,
+            (a.b * w00 + b.b * w10 + c.b * w01 + d.b * w11) * k, (a.a * w00 + b.a * w10 + c.a * w01 + d.a * w11) * k};
+}
+
+}  // namespace engine
