@@ -1,13 +1,8 @@
 // runtime/TypeRegistry.cpp - the built-in types, lookups by name and generated collection types
 #include "runtime/TypeRegistry.h"
 
-// The text half of the runtime brings DateTime and Guid; without them their built-in types
-// still exist (values of those kinds can be boxed) but have no default value.
-#if __has_include("runtime/DateTime.h") && __has_include("runtime/Guid.h")
 #include "runtime/DateTime.h"
 #include "runtime/Guid.h"
-#define RUNTIME_HAS_DATE_AND_GUID 1
-#endif
 
 namespace runtime {
 
@@ -56,13 +51,8 @@ TypeRegistry::TypeRegistry() {
     AddBuiltin("float", TypeKind::Primitive, ValueKind::Float, &typeid(float)).zero = Value(0.0f);
     AddBuiltin("double", TypeKind::Primitive, ValueKind::Double, &typeid(double)).zero = Value(0.0);
     AddBuiltin("string", TypeKind::String, ValueKind::String, &typeid(std::string));
-#ifdef RUNTIME_HAS_DATE_AND_GUID
     AddBuiltin("DateTime", TypeKind::DateTime, ValueKind::DateTime, &typeid(DateTime)).zero = Value(DateTime());
     AddBuiltin("Guid", TypeKind::Guid, ValueKind::Guid, &typeid(Guid)).zero = Value(Guid());
-#else
-    AddBuiltin("DateTime", TypeKind::DateTime, ValueKind::DateTime, nullptr);
-    AddBuiltin("Guid", TypeKind::Guid, ValueKind::Guid, nullptr);
-#endif
     objectType = &Add(std::make_unique<TypeInfo>("object", TypeKind::Object, ValueKind::Null), &typeid(Value));
     listDefinition = &Add(std::make_unique<TypeInfo>("List<>", TypeKind::GenericDefinition, ValueKind::List), nullptr);
     dictionaryDefinition =
