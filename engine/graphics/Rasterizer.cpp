@@ -235,9 +235,9 @@ void FillRow(const DrawJob& job, const SetupTriangle& t, int y, SpanScratch& scr
     float* v = scratch.v.data();
     Color* color = scratch.color.data();
     if (t.affine) {
-        const float w = 1.0f / t.invW.At(px, py);
-        float uu = t.uOverW.At(px, py) * w, vv = t.vOverW.At(px, py) * w;
-        const float du = t.uOverW.dx * w, dv = t.vOverW.dx * w;
+        // The planes hold the attributes themselves.
+        float uu = t.uOverW.At(px, py), vv = t.vOverW.At(px, py);
+        const float du = t.uOverW.dx, dv = t.vOverW.dx;
         for (int i = 0; i < count; ++i, uu += du, vv += dv) {
             u[i] = uu;
             v[i] = vv;
@@ -247,8 +247,8 @@ void FillRow(const DrawJob& job, const SetupTriangle& t, int y, SpanScratch& scr
         } else {
             float c[4], dc[4];
             for (int ch = 0; ch < 4; ++ch) {
-                c[ch] = t.color[ch].At(px, py) * w;
-                dc[ch] = t.color[ch].dx * w;
+                c[ch] = t.color[ch].At(px, py);
+                dc[ch] = t.color[ch].dx;
             }
             for (int i = 0; i < count; ++i) {
                 color[i] = Color(c[0], c[1], c[2], c[3]);
