@@ -1,0 +1,98 @@
+// engine/ui/RectTransform.h - the rectangle transform of UI objects: anchors, pivot and size
+//
+// A rectangle transform places a rectangle relative to its parent's rectangle:
+//   - the anchors (AnchorMin, AnchorMax, fractions 0..1 of the parent rectangle) give the
+//     reference corners; equal anchors pin a point, different ones stretch with the parent;
+//   - SizeDelta is added to the distance between the anchors to give the rectangle's size;
+//   - Pivot (fractions 0..1 of this rectangle) is the point that sits at the anchors' reference
+//     point plus AnchoredPosition, and the origin of LocalRect().
+// Units are canvas units; the canvas (Canvas.h) scales its root so that world positions of
+// objects on a screen-space overlay canvas are screen pixels (origin bottom-left, y up).
+// UI rectangles are never rotated: world corners are the local corners scaled and moved.
+//
+// Layout: the size is always computed from the current parents; the local position (the pivot
+// in the parent's space) is written by ApplyLayout, which the setters here call for this
+// subtree and every canvas calls for its whole tree each frame and when the screen size
+// changes. Moving a rectangle through the plain Transform setters (SetPosition,
+// SetLocalPosition) is kept: the anchored position follows that move.
+#pragma once
+
+#include <array>
+
+#include "engine/core/Transform.h"
+#include "engine/math/Rect.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+
+namespace engine {
+
+// A component told when the rectangle of its object changes size.
+class RectDimensionsListener {
+public:
+    virtual ~RectDimensionsListener() = default;
+    virtual void OnRectTransformDimensionsChange() = 0;   // after the size changed
+};
+
+class RectTransform : public CopyableComponent<RectTransform, Transform> {
+public:
+    enum class Axis { Horizontal, Vertical };
+
+    RectTransform() = default;
+    RectTransform(const RectTransform& other) = default;
+
+    // ---- Layout inputs ---------------------------------------------------------------------
+    Vector2 AnchorMin() const { return anchorMin; }                 // lower-left anchor
+    void SetAnchorMin(Vector2 value);
+    Vector2 AnchorMax() const { return anchorMax; }                 // upper-right anchor
+    void SetAnchorMax(Vector2 value);
+    void SetAnchors(Vector2 min, Vector2 max);                      // both at once
+    Vector2 Pivot() const { return pivot; }                         // 0..1 of own rectangle
+    void SetPivot(Vector2 value);
+    Vector2 AnchoredPosition() const;                               // pivot from anchor point
+    void SetAnchoredPosition(Vector2 value);
+    Vector2 SizeDelta() const { return sizeDelta; }                 // size beyond the anchors
+    void SetSizeDelta(Vector2 value);
+    // Sets SizeDelta on one axis so that the size becomes size with the current anchors.
+    void SetSizeWithCurrentAnchors(Axis axis, float size);
+
+    // ---- Results ---------------------------------------------------------------------------
+    Vector2 Size() const;                                           // width and height
+    Rect LocalRect() const;                                         // relative to the pivot
+    // The four corners in world space: bottom-left, top-left, top-right, bottom-right.
+    std::array<Vector3, 4> GetWorldCorners() const;
+    void GetWorldCorners(Vector3 corners[4]) const;
+    // The axis-aligned world rectangle (screen pixels on an overlay canvas).
+    Rect WorldRect() const;
+
+    // ---- Layout ----------------------------------------------------------------------------
+    // Writes the local position of this rectangle from its parent's rectangle, then does the
+    // same for every rectangle below it; tells RectDimensionsListener components of a size
+    // change.
+    void ApplyLayout();
+
+    // Parent rectangle transform, or null for a root (or a parent that is a plain transform).
+    RectTransform* ParentRect() const;
+
+protected:
+    // A new parent: the anchored position is measured from the new parent's anchors.
+    void OnParentChanged() override;
+
+private:
+    Vector2 ParentSize() const;                                     // zero without a parent rect
+    Vector2 ParentRectMin() const;                                  // parent LocalRect corner
+    Vector2 AnchorReference() const;                                // the point the pivot hangs on
+    void TakeExternalMove();                                        // adopts a plain-transform move
+    void ApplyOwnPosition();                                        // writes the local position
+
+    Vector2 anchorMin{0.5f, 0.5f};
+    Vector2 anchorMax{0.5f, 0.5f};
+    Vector2 pivot{0.5f, 0.5f};
+    Vector2 anchoredPosition;
+    Vector2 sizeDelta{100.0f, 100.0f};
+    Vector2 appliedLocal;            // the local x, y ApplyLayout last wrote
+    Vector2 appliedReference;        // the anchor reference at that time
+    bool hasApplied = false;         // appliedLocal is meaningful
+    Vector2 lastSize{-1.0f, -1.0f};  // size seen by the last ApplyLayout
+};
+
+}  // namespace engine

@@ -1,0 +1,104 @@
+// engine/ui/Text.h - a text label drawn with a TrueType font
+//
+// The label lays its text out in its rectangle (TextLayout.h) at FontSize canvas units,
+// rendered at FontSize x canvas scale pixels so glyphs stay sharp on every screen. Rich text
+// (<b>, <color=#RRGGBB>, <size=N>) is on by default. The layout is cached and redone only when
+// the text, a setting, the rectangle's pixel size or the canvas scale changes.
+// A Shadow or Outline component on the same object draws the glyphs once more (or four times)
+// in its colour, offset, under the label: white text with a soft dark edge reads on snow.
+// Input fields draw their caret through SetCaret.
+#pragma once
+
+#include <string>
+
+#include "engine/ui/Graphic.h"
+#include "engine/ui/TextLayout.h"
+
+namespace engine {
+
+class Font;
+
+class Text : public CopyableComponent<Text, Graphic> {
+public:
+    Text();
+
+    // ---- Content and style -----------------------------------------------------------------
+    const std::string& GetText() const { return text; }
+    void SetText(const std::string& value);
+    engine::Font* GetFont() const { return font; }             // Font::Default() at creation (null if missing)
+    void SetFont(engine::Font* value);
+    int FontSize() const { return fontSize; }                   // canvas units, 14 by default
+    void SetFontSize(int value);                                // at least 1
+    TextAnchor Alignment() const { return alignment; }
+    void SetAlignment(TextAnchor value);
+    bool WordWrap() const { return wordWrap; }
+    void SetWordWrap(bool value);
+    bool RichText() const { return richText; }
+    void SetRichText(bool value);
+    bool Kerning() const { return kerning; }
+    void SetKerning(bool value);
+    float LineSpacing() const { return lineSpacing; }
+    void SetLineSpacing(float value);
+    bool BestFit() const { return bestFit; }
+    void SetBestFit(bool value);
+    int MinSize() const { return minSize; }                     // best-fit range, canvas units
+    int MaxSize() const { return maxSize; }
+    void SetBestFitRange(int min, int max);
+
+    // ---- Caret (input fields) --------------------------------------------------------------
+    // Draws a caret before visible character index (-1: none) in colour.
+    void SetCaret(int index, engine::Color caretColor = engine::Color::white());
+    int CaretIndex() const { return caretIndex; }
+
+    // ---- Layout and drawing ----------------------------------------------------------------
+    // The layout for the current rectangle at a canvas scale (cached).
+    const TextLayoutResult& Layout(float scale);
+    void Draw(UiRenderer& renderer, const GraphicDrawContext& context) override;
+
+private:
+    void Invalidate() { layoutValid = false; }
+
+    std::string text;
+    engine::Font* font = nullptr;
+    int fontSize = 14;
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    bool wordWrap = true;
+    bool richText = true;
+    bool kerning = true;
+    float lineSpacing = 1.0f;
+    bool bestFit = false;
+    int minSize = 10;
+    int maxSize = 40;
+    int caretIndex = -1;
+    engine::Color caretColor = engine::Color::white();
+
+    TextLayoutResult layout;                    // cache
+    bool layoutValid = false;
+    float layoutScale = 0.0f;
+    Vector2 layoutBox;
+};
+
+// A copy of the label's glyphs under it, in effectColor, moved by effectDistance (canvas units,
+// y up). Outline draws four copies, at (±x, ±y).
+class Shadow : public CopyableComponent<Shadow> {
+public:
+    engine::Color EffectColor() const { return effectColor; }      // half-transparent black
+    void SetEffectColor(engine::Color value) { effectColor = value; }
+    Vector2 EffectDistance() const { return effectDistance; }      // (1, -1) by default
+    void SetEffectDistance(Vector2 value) { effectDistance = value; }
+    bool IsOutline() const { return outline; }
+
+protected:
+    bool outline = false;
+
+private:
+    engine::Color effectColor{0.0f, 0.0f, 0.0f, 0.5f};
+    Vector2 effectDistance{1.0f, -1.0f};
+};
+
+class Outline : public CopyableComponent<Outline, Shadow> {
+public:
+    Outline() { outline = true; }
+};
+
+}  // namespace engine

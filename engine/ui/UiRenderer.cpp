@@ -1,0 +1,257 @@
+// engine/ui/UiRenderer.cpp - row loops of the UI compositor
+#include "engine/ui/UiRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/graphics/Texture.h"
+
+namespace engine {
+
+namespace {
+
+// A float channel 0..1 as a multiplier 0..256.
+uint32_t ToFactor(float value) {
+    const float clamped = value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value);
+    return static_cast<uint32_t>(clamped * 256.0f + 0.5f);
+}
+
+// A float channel 0..1 as a byte.
+uint32_t ToByte(float value) {
+    const float clamped = value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value);
+    return static_cast<uint32_t>(clamped * 255.0f + 0.5f);
+}
+
+// Texel index along one axis for a wrap mode.
+int WrapIndex(int index, int size, bool clamp) {
+    if (clamp) return index < 0 ? 0 : (index >= size ? size - 1 : index);
+    index %= size;
+    return index < 0 ? index + size : index;
+}
+
+}  // namespace
+
+// ---- Target and clipping ---------------------------------------------------------------------
+
+// A renderer drawing into target.
+UiRenderer::UiRenderer(PixelTarget target) { SetTarget(target); }
+
+// Replaces the target; the clip becomes the whole target.
+void UiRenderer::SetTarget(PixelTarget value) {
+    target = value.IsValid() ? value : PixelTarget{};
+    ResetClip();
+}
+
+// Limits drawing to the pixels of rect.
+void UiRenderer::SetClip(const Rect& rect) {
+    ResetClip();
+    clip = Cover(rect);
+}
+
+// Draws on the whole target again.
+void UiRenderer::ResetClip() { clip = {0, 0, target.width, target.height}; }
+
+// Pixels whose centres lie in rect, inside the clip.
+PixelBox UiRenderer::Cover(const Rect& rect) const {
+    PixelBox box;
+    box.x0 = static_cast<int>(std::ceil(rect.XMin() - 0.5f));
+    box.x1 = static_cast<int>(std::ceil(rect.XMax() - 0.5f));
+    box.y0 = static_cast<int>(std::ceil(rect.YMin() - 0.5f));
+    box.y1 = static_cast<int>(std::ceil(rect.YMax() - 0.5f));
+    box.x0 = std::max(box.x0, clip.x0);
+    box.y0 = std::max(box.y0, clip.y0);
+    box.x1 = std::min(box.x1, clip.x1);
+    box.y1 = std::min(box.y1, clip.y1);
+    return box;
+}
+
+// ---- Drawing ---------------------------------------------------------------------------------
+
+// Straight-alpha "over" of one pixel.
+inline void UiRenderer::Blend(Color32& dst, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
+    if (a == 0) return;
+    if (a >= 255) {
+        dst = Color32(static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b), 255);
+        return;
+    }
+    const uint32_t keep = 255 - a;
+    dst.r = static_cast<uint8_t>((r * a + dst.r * keep + 127) / 255);
+    dst.g = static_cast<uint8_t>((g * a + dst.g * keep + 127) / 255);
+    dst.b = static_cast<uint8_t>((b * a + dst.b * keep + 127) / 255);
+    dst.a = static_cast<uint8_t>(a + (dst.a * keep + 127) / 255);
+}
+
+// Flat colour over a rectangle.
+void UiRenderer::FillRect(const Rect& rect, Color color) {
+    const PixelBox box = Cover(rect);
+    if (box.IsEmpty() || target.pixels == nullptr) return;
+    const uint32_t r = ToByte(color.r), g = ToByte(color.g), b = ToByte(color.b), a = ToByte(color.a);
+    if (a == 0) return;
+    for (int y = box.y0; y < box.y1; ++y) {
+        Color32* row = target.pixels + static_cast<ptrdiff_t>(y) * target.stride;
+        for (int x = box.x0; x < box.x1; ++x) Blend(row[x], r, g, b, a);
+    }
+}
+
+// Texture region stretched over a rectangle.
+void UiRenderer::DrawTexture(const Rect& rect, const Texture& texture, const Rect& uv, Color tint) {
+    const PixelBox box = Cover(rect);
+    if (box.IsEmpty() || target.pixels == nullptr || !texture.HasPixels()) return;
+    if (rect.width == 0.0f || rect.height == 0.0f) return;
+    const int tw = texture.Width(), th = texture.Height();
+    const bool clamp = texture.WrapMode() == TextureWrapMode::Clamp;
+    const uint32_t tr = ToFactor(tint.r), tg = ToFactor(tint.g), tb = ToFactor(tint.b), ta = ToFactor(tint.a);
+    if (ta == 0) return;
+    // Texture coordinate of a pixel centre: uv.x + (px + 0.5 - rect.x) / rect.width * uv.width.
+    const double du = static_cast<double>(uv.width) / rect.width;
+    const double dv = static_cast<double>(uv.height) / rect.height;
+    const double u0 = uv.x + (box.x0 + 0.5 - rect.x) * du;
+    if (texture.GetFilterMode() == FilterMode::Point) {
+        // Fixed point 32.32 texel positions along the row.
+        const int64_t step = static_cast<int64_t>(du * tw * 4294967296.0);
+        const int64_t start = static_cast<int64_t>(std::floor(u0 * tw * 4294967296.0));
+        for (int y = box.y0; y < box.y1; ++y) {
+            const double v = uv.y + (y + 0.5 - rect.y) * dv;
+            const int ty = WrapIndex(static_cast<int>(std::floor(v * th)), th, clamp);
+            const Color32* src = texture.Row(ty);
+            Color32* row = target.pixels + static_cast<ptrdiff_t>(y) * target.stride;
+            int64_t t = start;
+            for (int x = box.x0; x < box.x1; ++x, t += step) {
+                const Color32 c = src[WrapIndex(static_cast<int>(t >> 32), tw, clamp)];
+                Blend(row[x], (c.r * tr) >> 8, (c.g * tg) >> 8, (c.b * tb) >> 8, (c.a * ta) >> 8);
+            }
+        }
+        return;
+    }
+    for (int y = box.y0; y < box.y1; ++y) {
+        const float v = static_cast<float>(uv.y + (y + 0.5 - rect.y) * dv);
+        Color32* row = target.pixels + static_cast<ptrdiff_t>(y) * target.stride;
+        double u = u0;
+        for (int x = box.x0; x < box.x1; ++x, u += du) {
+            const Color c = texture.SampleBilinear(static_cast<float>(u), v);
+            Blend(row[x], (ToByte(c.r) * tr) >> 8, (ToByte(c.g) * tg) >> 8, (ToByte(c.b) * tb) >> 8,
+                  (ToByte(c.a) * ta) >> 8);
+        }
+    }
+}
+
+// Nine patches: fixed corners, stretched edges and middle.
+void UiRenderer::DrawSliced(const Rect& rect, const Texture& texture, const Rect& uv, Vector4 border,
+                            Color tint, float borderScale) {
+    const float tw = static_cast<float>(texture.Width()), th = static_cast<float>(texture.Height());
+    if (tw <= 0.0f || th <= 0.0f) return;
+    float left = border.x * borderScale, bottom = border.y * borderScale;
+    float right = border.z * borderScale, top = border.w * borderScale;
+    const float w = std::fabs(rect.width), h = std::fabs(rect.height);
+    if (left + right > w && left + right > 0.0f) {
+        const float k = w / (left + right);
+        left *= k;
+        right *= k;
+    }
+    if (bottom + top > h && bottom + top > 0.0f) {
+        const float k = h / (bottom + top);
+        bottom *= k;
+        top *= k;
+    }
+    const float xs[4] = {rect.XMin(), rect.XMin() + left, rect.XMax() - right, rect.XMax()};
+    const float ys[4] = {rect.YMin(), rect.YMin() + bottom, rect.YMax() - top, rect.YMax()};
+    const float us[4] = {uv.XMin(), uv.XMin() + border.x / tw, uv.XMax() - border.z / tw, uv.XMax()};
+    const float vs[4] = {uv.YMin(), uv.YMin() + border.y / th, uv.YMax() - border.w / th, uv.YMax()};
+    for (int j = 0; j < 3; ++j) {
+        for (int i = 0; i < 3; ++i) {
+            const Rect part = Rect::MinMaxRect(xs[i], ys[j], xs[i + 1], ys[j + 1]);
+            if (part.width <= 0.0f || part.height <= 0.0f) continue;
+            DrawTexture(part, texture, Rect::MinMaxRect(us[i], vs[j], us[i + 1], vs[j + 1]), tint);
+        }
+    }
+}
+
+// A glyph's coverage in one colour.
+void UiRenderer::DrawCoverage(int left, int top, const uint8_t* mask, int maskWidth, int maskHeight,
+                              int pitch, Color color) {
+    if (mask == nullptr || target.pixels == nullptr || maskWidth <= 0 || maskHeight <= 0) return;
+    const uint32_t r = ToByte(color.r), g = ToByte(color.g), b = ToByte(color.b), a = ToFactor(color.a);
+    if (a == 0) return;
+    const int x0 = std::max(left, clip.x0), x1 = std::min(left + maskWidth, clip.x1);
+    if (x1 <= x0) return;
+    for (int j = 0; j < maskHeight; ++j) {
+        const int y = top - j;
+        if (y < clip.y0 || y >= clip.y1) continue;
+        const uint8_t* src = mask + static_cast<ptrdiff_t>(j) * pitch + (x0 - left);
+        Color32* row = target.pixels + static_cast<ptrdiff_t>(y) * target.stride;
+        for (int x = x0; x < x1; ++x, ++src) Blend(row[x], r, g, b, (*src * a) >> 8);
+    }
+}
+
+// Saturation grows to the right, value upward.
+void UiRenderer::FillSaturationValue(const Rect& rect, float hue, float alpha) {
+    const PixelBox box = Cover(rect);
+    if (box.IsEmpty() || target.pixels == nullptr || rect.width == 0.0f || rect.height == 0.0f) return;
+    const Color pure = HsvToRgb(hue, 1.0f, 1.0f);
+    const uint32_t a = ToByte(alpha);
+    for (int y = box.y0; y < box.y1; ++y) {
+        const float v = std::clamp((y + 0.5f - rect.YMin()) / std::fabs(rect.height), 0.0f, 1.0f);
+        Color32* row = target.pixels + static_cast<ptrdiff_t>(y) * target.stride;
+        for (int x = box.x0; x < box.x1; ++x) {
+            const float s = std::clamp((x + 0.5f - rect.XMin()) / std::fabs(rect.width), 0.0f, 1.0f);
+            const float base = 1.0f - s;
+            Blend(row[x], ToByte(v * (base + s * pure.r)), ToByte(v * (base + s * pure.g)),
+                  ToByte(v * (base + s * pure.b)), a);
+        }
+    }
+}
+
+// The hue circle unrolled from bottom to top.
+void UiRenderer::FillHueStrip(const Rect& rect, float alpha) {
+    const PixelBox box = Cover(rect);
+    if (box.IsEmpty() || target.pixels == nullptr || rect.height == 0.0f) return;
+    const uint32_t a = ToByte(alpha);
+    for (int y = box.y0; y < box.y1; ++y) {
+        const float h = std::clamp((y + 0.5f - rect.YMin()) / std::fabs(rect.height), 0.0f, 1.0f);
+        const Color c = HsvToRgb(h, 1.0f, 1.0f);
+        const uint32_t r = ToByte(c.r), g = ToByte(c.g), b = ToByte(c.b);
+        Color32* row = target.pixels + static_cast<ptrdiff_t>(y) * target.stride;
+        for (int x = box.x0; x < box.x1; ++x) Blend(row[x], r, g, b, a);
+    }
+}
+
+// ---- Colour spaces ---------------------------------------------------------------------------
+
+// Standard hexcone conversion.
+Color HsvToRgb(float hue, float saturation, float value) {
+    const float h = (hue - std::floor(hue)) * 6.0f;
+    const int sector = static_cast<int>(h) % 6;
+    const float f = h - std::floor(h);
+    const float p = value * (1.0f - saturation);
+    const float q = value * (1.0f - saturation * f);
+    const float t = value * (1.0f - saturation * (1.0f - f));
+    switch (sector) {
+        case 0: return {value, t, p, 1.0f};
+        case 1: return {q, value, p, 1.0f};
+        case 2: return {p, value, t, 1.0f};
+        case 3: return {p, q, value, 1.0f};
+        case 4: return {t, p, value, 1.0f};
+        default: return {value, p, q, 1.0f};
+    }
+}
+
+// Inverse of HsvToRgb; grey gives hue 0 and saturation 0.
+void RgbToHsv(Color color, float& hue, float& saturation, float& value) {
+    const float max = std::max({color.r, color.g, color.b});
+    const float min = std::min({color.r, color.g, color.b});
+    const float delta = max - min;
+    value = max;
+    saturation = max > 0.0f ? delta / max : 0.0f;
+    if (delta <= 0.0f) {
+        hue = 0.0f;
+        return;
+    }
+    float h;
+    if (max == color.r) h = (color.g - color.b) / delta;
+    else if (max == color.g) h = 2.0f + (color.b - color.r) / delta;
+    else h = 4.0f + (color.r - color.g) / delta;
+    h /= 6.0f;
+    hue = h < 0.0f ? h + 1.0f : h;
+}
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+// engine/ui/UiSystem.cpp - frame hooks and the screen target of the UI
+#include "engine/ui/UiSystem.h"
+
+#include "engine/core/FrameLoop.h"
+#include "engine/graphics/Graphics.h"
+#include "engine/graphics/RenderTexture.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/ImmediateGui.h"
+#include "engine/ui/Tween.h"
+
+namespace engine {
+
+// Registers the tween and render hooks the first time.
+void UiSystem::Install() {
+    if (installed) return;
+    installed = true;
+    FrameLoop::AddHook(FramePhase::Tweens, [] { Tweens::Update(); }, 0, "ui tweens");
+    FrameLoop::AddHook(FramePhase::Render, [] { RenderCanvases(ScreenTarget()); },
+                       FrameLoop::kRenderCanvases, "ui canvases");
+    FrameLoop::AddHook(FramePhase::Render, [] { ImmediateGui::BeginPass(ScreenTarget()); },
+                       FrameLoop::kRenderGui - 1, "immediate gui begin");
+    FrameLoop::AddHook(FramePhase::Render, [] { ImmediateGui::EndPass(); },
+                       FrameLoop::kRenderGui + 1, "immediate gui end");
+}
+
+// A render texture as the screen.
+void UiSystem::SetScreenTarget(RenderTexture* target) {
+    targetTexture = target;
+    targetBuffer = PixelTarget{};
+}
+
+// A plain buffer as the screen.
+void UiSystem::SetScreenTarget(PixelTarget target) {
+    targetTexture.Reset();
+    targetBuffer = target;
+}
+
+// The current screen buffer.
+PixelTarget UiSystem::ScreenTarget() {
+    if (RenderTexture* texture = targetTexture.Get()) return PixelTargetOf(*texture);
+    if (targetBuffer.IsValid()) return targetBuffer;
+    RenderTexture& screen = Graphics::Screen();
+    if (screen.Width() > 0 && screen.Height() > 0) return PixelTargetOf(screen);
+    return {};
+}
+
+// Lays out and draws the root canvases in order.
+void UiSystem::RenderCanvases(PixelTarget target) {
+    std::vector<Canvas*> canvases = Canvas::RootCanvases();
+    if (!target.IsValid()) {
+        for (Canvas* canvas : canvases) canvas->RefreshLayout();
+        return;
+    }
+    UiRenderer renderer(target);
+    for (Canvas* canvas : canvases) canvas->Render(renderer);
+}
+
+// The render texture's pixels.
+PixelTarget PixelTargetOf(RenderTexture& texture) {
+    texture.EnsureCreated();
+    if (!texture.IsCreated()) return {};
+    return {texture.Data(), texture.Width(), texture.Height(), texture.Width()};
+}
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+// engine/ui/UiSystem.h - how the UI plugs into the frame loop and where it draws
+//
+// Install() (called by canvases, tweens and the immediate GUI on first use; harmless to call
+// again) adds the frame hooks:
+//   Tweens phase                       Tweens::Update (fades and their callbacks)
+//   Render, kRenderCanvases            every root canvas draws into the screen target
+//   Render, kRenderGui - 1 / + 1       the immediate-mode GUI pass begins / ends around OnGui
+// The screen target is the RGBA8 buffer the UI draws into: the one set here (a RenderTexture
+// or any pixel buffer), else the graphics device's frame buffer (Graphics::Screen) once it
+// has a size. Without any the canvases still lay themselves out but draw nothing.
+#pragma once
+
+#include "engine/core/Ref.h"
+#include "engine/ui/UiRenderer.h"
+
+namespace engine {
+
+class RenderTexture;
+
+class UiSystem {
+public:
+    // Adds the frame hooks once.
+    static void Install();
+    // Draws into a render texture (created on demand); null goes back to the frame buffer.
+    static void SetScreenTarget(RenderTexture* target);
+    // Draws into a caller-owned buffer that outlives its use as target.
+    static void SetScreenTarget(PixelTarget target);
+    // The buffer the canvases and the immediate GUI draw into now (invalid when none).
+    static PixelTarget ScreenTarget();
+    // Draws every root canvas into target, bottom first (the Render hook does this each frame).
+    static void RenderCanvases(PixelTarget target);
+
+private:
+    static inline bool installed = false;
+    static inline Ref<RenderTexture> targetTexture;
+    static inline PixelTarget targetBuffer;
+};
+
+// The pixels of a render texture as a target (created first when needed).
+PixelTarget PixelTargetOf(RenderTexture& texture);
+
+}  // namespace engine

@@ -1,0 +1,147 @@
+// Layout of rectangle transforms on scaled canvases.
+#include <cmath>
+
+#include "UiFixture.h"
+
+namespace engine::testing {
+namespace {
+
+using RectTransformTest = UiFixture;
+
+void ExpectRect(const Rect& actual, const Rect& expected) {
+    EXPECT_NEAR(actual.x, expected.x, 0.01f);
+    EXPECT_NEAR(actual.y, expected.y, 0.01f);
+    EXPECT_NEAR(actual.width, expected.width, 0.01f);
+    EXPECT_NEAR(actual.height, expected.height, 0.01f);
+}
+
+struct ScreenCase {
+    int width, height;
+    float match;
+    float scale;     // expected canvas scale
+};
+
+// Reference 1280 x 720: scale = 2^lerp(log2(w / 1280), log2(h / 720), match).
+TEST_F(RectTransformTest, CanvasScaleFollowsScreenAndMatch) {
+    const ScreenCase cases[] = {
+        {1280, 720, 0.5f, 1.0f},
+        {1920, 1080, 0.0f, 1.5f},
+        {1920, 1080, 1.0f, 1.5f},
+        {800, 600, 0.0f, 0.625f},
+        {800, 600, 1.0f, 600.0f / 720.0f},
+        {800, 600, 0.5f, std::sqrt(0.625f * 600.0f / 720.0f)},
+    };
+    for (const ScreenCase& c : cases) {
+        StartWorld(c.width, c.height);
+        SceneObject* canvasObject = MakeCanvas("Canvas");
+        Canvas* canvas = canvasObject->GetComponent<Canvas>();
+        canvas->SetMatchWidthOrHeight(c.match);
+        canvas->RefreshLayout();
+        EXPECT_NEAR(canvas->ScaleFactor(), c.scale, 1e-4f) << c.width << "x" << c.height << " match " << c.match;
+        // The root rectangle covers the screen in pixels whatever the scale.
+        ExpectRect(RectOf(canvasObject)->WorldRect(), Rect(0, 0, static_cast<float>(c.width), static_cast<float>(c.height)));
+    }
+}
+
+// Anchored, stretched and pivoted rectangles at two screen sizes, canvas matching the width.
+TEST_F(RectTransformTest, AnchorsAndPivotsPlaceRectanglesAtTwoScreenSizes) {
+    struct Expected {
+        Rect topCentre, stretched, cornerPivot;
+    };
+    struct Case {
+        int width, height;
+        Expected expected;
+    };
+    // 800x600: scale 0.625, canvas 1280 x 960 units. 1920x1080: scale 1.5, canvas 1280 x 720.
+    const Case cases[] = {
+        {800, 600, {Rect(400 - 125, 600 - 20 * 0.625f - 50, 250, 50), Rect(25, 0, 750, 0.25f * 600), Rect(6.25f, 6.25f, 62.5f, 31.25f)}},
+        {1920, 1080, {Rect(960 - 300, 1080 - 30 - 120, 600, 120), Rect(60, 0, 1800, 0.25f * 1080), Rect(15, 15, 150, 75)}},
+    };
+    for (const Case& c : cases) {
+        StartWorld(c.width, c.height);
+        SceneObject* canvasObject = MakeCanvas("Canvas");
+        canvasObject->GetComponent<Canvas>()->SetMatchWidthOrHeight(0.0f);
+        // A 400 x 80 caption hanging 20 units below the top centre (pivot at its top edge).
+        SceneObject* caption = MakeRect("Caption", canvasObject, {0.5f, 1.0f}, {0.5f, 1.0f}, {0, -20}, {400, 80}, {0.5f, 1.0f});
+        // A bar stretched across the bottom quarter with 40 units of margin left and right.
+        SceneObject* bar = MakeRect("Bar", canvasObject, {0.0f, 0.0f}, {1.0f, 0.25f}, {0, 0}, {-80, 0});
+        // A button with its pivot at its own lower-left corner, 10 units from the screen's corner.
+        SceneObject* corner = MakeRect("Corner", canvasObject, {0, 0}, {0, 0}, {10, 10}, {100, 50}, {0, 0});
+        canvasObject->GetComponent<Canvas>()->RefreshLayout();
+        ExpectRect(RectOf(caption)->WorldRect(), c.expected.topCentre);
+        ExpectRect(RectOf(bar)->WorldRect(), c.expected.stretched);
+        ExpectRect(RectOf(corner)->WorldRect(), c.expected.cornerPivot);
+    }
+}
+
+// A resize of the running screen moves the rectangles within the next frame.
+TEST_F(RectTransformTest, ScreenResizeIsPickedUpByTheNextFrame) {
+    SceneObject* canvasObject = MakeCanvas("Canvas");
+    canvasObject->GetComponent<Canvas>()->SetMatchWidthOrHeight(0.0f);
+    SceneObject* right = MakeRect("Right", canvasObject, {1, 0.5f}, {1, 0.5f}, {-50, 0}, {100, 100});
+    Step();
+    EXPECT_NEAR(RectOf(right)->WorldRect().XMax(), 800.0f - 0.625f * 0.0f, 0.01f);
+    ResizeScreen(1920, 1080);
+    Step();
+    EXPECT_NEAR(RectOf(right)->WorldRect().XMax(), 1920.0f, 0.01f);
+    EXPECT_NEAR(RectOf(right)->WorldRect().width, 150.0f, 0.01f);
+}
+
+// Local rectangle, world corners order and nested stretch.
+TEST_F(RectTransformTest, LocalRectAndWorldCornersOfNestedRectangles) {
+    StartWorld(1280, 720);
+    SceneObject* canvasObject = MakeCanvas("Canvas");
+    SceneObject* panel = MakeRect("Panel", canvasObject, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 50}, {400, 200});
+    SceneObject* inner = MakeRect("Inner", panel, {0, 0}, {1, 1}, {0, 0}, {-20, -20}, {0, 1});
+    canvasObject->GetComponent<Canvas>()->RefreshLayout();
+    ExpectRect(RectOf(inner)->LocalRect(), Rect(0, -180, 380, 180));
+    const std::array<Vector3, 4> corners = RectOf(inner)->GetWorldCorners();
+    // Panel spans x 540..940, y 310..510. Inner hangs from the panel's top-left corner (its
+    // pivot's anchor reference) and is 20 units narrower and lower than the panel.
+    EXPECT_NEAR(corners[0].x, 540, 0.01f);
+    EXPECT_NEAR(corners[0].y, 330, 0.01f);
+    EXPECT_NEAR(corners[1].y, 510, 0.01f);
+    EXPECT_NEAR(corners[2].x, 920, 0.01f);
+    EXPECT_NEAR(corners[3].y, 330, 0.01f);
+}
+
+// Setting the world position through the plain transform keeps it through later layouts.
+TEST_F(RectTransformTest, PlainTransformMoveBecomesTheAnchoredPosition) {
+    StartWorld(1920, 1080);
+    SceneObject* canvasObject = MakeCanvas("Canvas");
+    SceneObject* button = MakeRect("Button", canvasObject, {0, 0}, {0, 0}, {50, 50}, {80, 80});
+    canvasObject->GetComponent<Canvas>()->RefreshLayout();
+    RectOf(button)->SetPosition(Vector3(600, 300, 0));
+    Step(2);
+    EXPECT_NEAR(RectOf(button)->Position().x, 600.0f, 0.01f);
+    EXPECT_NEAR(RectOf(button)->Position().y, 300.0f, 0.01f);
+    // 1920x1080 over 1280x720 is a scale of 1.5: 600 pixels are 400 units.
+    EXPECT_NEAR(RectOf(button)->AnchoredPosition().x, 400.0f, 0.01f);
+    EXPECT_NEAR(RectOf(button)->AnchoredPosition().y, 200.0f, 0.01f);
+}
+
+// A listener hears about size changes, not about moves.
+class SizeCounter : public Component, public RectDimensionsListener {
+public:
+    void OnRectTransformDimensionsChange() override { ++changes; }
+    int changes = 0;
+};
+
+TEST_F(RectTransformTest, DimensionListenersHearSizeChangesOnly) {
+    SceneObject* canvasObject = MakeCanvas("Canvas");
+    SceneObject* child = MakeRect("Child", canvasObject, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    auto* counter = child->AddComponent<SizeCounter>();
+    Step();
+    const int before = counter->changes;
+    RectOf(child)->SetAnchoredPosition({30, 30});
+    Step();
+    EXPECT_EQ(counter->changes, before);
+    ResizeScreen(1920, 1080);
+    Step();
+    EXPECT_EQ(counter->changes, before + 1);
+    RectOf(child)->SetSizeDelta({-10, 0});
+    EXPECT_EQ(counter->changes, before + 2);
+}
+
+}  // namespace
+}  // namespace engine::testing
