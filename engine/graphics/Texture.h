@@ -86,7 +86,9 @@ private:
 inline float ByteToUnit(std::uint8_t value) { return static_cast<float>(value) * (1.0f / 255.0f); }
 // A float channel as a byte, clamped and rounded.
 inline std::uint8_t UnitToByte(float value) {
-    value = value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value);
+    // Written so that the compiler emits branch-free max/min; NaN reads as 0.
+    value = value > 0.0f ? value : 0.0f;
+    value = value < 1.0f ? value : 1.0f;
     return static_cast<std::uint8_t>(value * 255.0f + 0.5f);
 }
 // A texel as a float colour.
@@ -115,22 +117,31 @@ inline Color Texture::SamplePoint(float u, float v) const {
     return ToColor(pixels[static_cast<std::size_t>(y) * width + x]);
 }
 
-inline Color Texture::SampleBilinear(float u, float v) const {
+__attribute__((always_inline)) inline Color Texture::SampleBilinear(float u, float v) const {
     if (pixels.empty()) return Color::clear();
     const float fx = u * static_cast<float>(width) - 0.5f;
     const float fy = v * static_cast<float>(height) - 0.5f;
     const float flx = std::floor(fx), fly = std::floor(fy);
     const float tx = fx - flx, ty = fy - fly;
-    const int x0 = static_cast<int>(flx), y0 = static_cast<int>(fly);
-    const int xa = TexelX(x0), xb = TexelX(x0 + 1);
-    const Color32* row0 = Row(TexelY(y0));
-    const Color32* row1 = Row(TexelY(y0 + 1));
-    const float w00 = (1.0f - tx) * (1.0f - ty), w10 = tx * (1.0f - ty);
-    const float w01 = (1.0f - tx) * ty, w11 = tx * ty;
-    const Color32 a = row0[xa], b = row0[xb], c = row1[xa], d = row1[xb];
+    int xa = static_cast<int>(flx), ya = static_cast<int>(fly);
+    int xb = xa + 1, yb = ya + 1;
+    // Wrapping is needed only at the edges; inside, the four texels are plain neighbours.
+    if (static_cast<unsigned>(xa) >= static_cast<unsigned>(width - 1)) {
+        xb = TexelX(xb);
+        xa = TexelX(xa);
+    }
+    if (static_cast<unsigned>(ya) >= static_cast<unsigned>(height - 1)) {
+        yb = TexelY(yb);
+        ya = TexelY(ya);
+    }
+    const Color32* row0 = pixels.data() + static_cast<std::size_t>(ya) * width;
+    const Color32* row1 = pixels.data() + static_cast<std::size_t>(yb) * width;
     constexpr float k = 1.0f / 255.0f;
-    return {(a.r * w00 + b.r * w10 + c.r * w01 + d.r * w11) * k, (a.g * w00 + b.g * w10 + c.g * w01 + d.g * w11) * k,
-            (a.b * w00 + b.b * w10 + c.b * w01 + d.b * w11) * k, (a.a * w00 + b.a * w10 + c.a * w01 + d.a * w11) * k};
+    const float w00 = (1.0f - tx) * (1.0f - ty) * k, w10 = tx * (1.0f - ty) * k;
+    const float w01 = (1.0f - tx) * ty * k, w11 = tx * ty * k;
+    const Color32 a = row0[xa], b = row0[xb], c = row1[xa], d = row1[xb];
+    return {a.r * w00 + b.r * w10 + c.r * w01 + d.r * w11, a.g * w00 + b.g * w10 + c.g * w01 + d.g * w11,
+            a.b * w00 + b.b * w10 + c.b * w01 + d.b * w11, a.a * w00 + b.a * w10 + c.a * w01 + d.a * w11};
 }
 
 }  // namespace engine

@@ -1,0 +1,93 @@
+// One 1280 x 720 frame: a camera clears, draws a textured quad that fills the view and 2000
+// alpha-blended particles (the stream's per-frame load: cleared and re-emitted every frame).
+// Time is reported in milliseconds per frame; the thread count is the benchmark's argument.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "engine/core/HeadlessRunner.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/Graphics.h"
+#include "engine/graphics/Material.h"
+#include "engine/graphics/Mesh.h"
+#include "engine/graphics/MeshFilter.h"
+#include "engine/graphics/MeshRenderer.h"
+#include "engine/graphics/ParticleSystem.h"
+#include "engine/graphics/RenderTexture.h"
+#include "engine/graphics/Shader.h"
+#include "engine/graphics/Texture2D.h"
+
+using namespace engine;
+
+namespace {
+
+// A 256 x 256 checker texture.
+std::unique_ptr<Texture2D> Checker() {
+    auto texture = std::make_unique<Texture2D>(256, 256);
+    std::vector<Color32> pixels(256 * 256);
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x)
+            pixels[static_cast<std::size_t>(y) * 256 + x] = ((x / 16 + y / 16) % 2) ? Color32(230, 235, 245, 255) : Color32(90, 100, 120, 255);
+    texture->SetPixels32(pixels);
+    return texture;
+}
+
+void FrameWithQuadAndParticles(benchmark::State& state) {
+    HeadlessRunner runner;
+    Graphics::SetThreadCount(static_cast<int>(state.range(0)));
+    RenderTexture target(1280, 720, 24);
+    SceneObject* eye = SceneObject::Create("eye");
+    eye->transform()->SetPosition(Vector3(0, 0, -10));
+    Camera* camera = eye->AddComponent<Camera>();
+    camera->SetTargetTexture(&target);
+    camera->SetFieldOfView(60.0f);
+
+    auto texture = Checker();
+    Mesh quad;
+    quad.SetQuad(40.0f, 24.0f);  // wider than the view at distance 10
+    Material quadMaterial(Shader::Find("Unlit/Texture"));
+    quadMaterial.SetMainTexture(texture.get());
+    SceneObject* field = SceneObject::Create("field");
+    field->AddComponent<MeshFilter>()->SetSharedMesh(&quad);
+    field->AddComponent<MeshRenderer>()->SetSharedMaterial(&quadMaterial);
+
+    // The stream: 511 points of an arch, 2000 particles born on them each frame.
+    Mesh curve;
+    std::vector<Vector3> points;
+    for (int i = 0; i <= 510; ++i) {
+        const float t = static_cast<float>(i) / 510.0f;
+        points.emplace_back(-4.0f + 8.0f * t, -3.0f + 4.0f * std::sin(t * 3.14159265f), -2.0f);
+    }
+    curve.SetVertices(points);
+    Material particleMaterial(Shader::Find("Particles/Alpha Blended"));
+    particleMaterial.SetColor(Color(1.0f, 0.85f, 0.3f, 0.6f));
+    SceneObject* jet = SceneObject::Create("jet");
+    ParticleSystem* particles = jet->AddComponent<ParticleSystem>();
+    particles->SetSharedMaterial(&particleMaterial);
+    particles->Settings().playOnAwake = false;
+    particles->Settings().maxParticles = 2000;
+    particles->Settings().shape = ParticleShape::MeshVertices;
+    particles->SetShapeMesh(&curve);
+
+    EmitParams params;
+    params.applyShapeToPosition = true;
+    for (auto _ : state) {
+        particles->Clear();
+        for (int i = 0; i < 2000; ++i) {
+            params.position = Vector3(0.05f * static_cast<float>(i % 5), 0.0f, 0.0f);
+            params.startSize = 0.2f + 0.0001f * static_cast<float>(i % 1000);
+            particles->Emit(params, 1);
+        }
+        camera->Render();
+        benchmark::DoNotOptimize(target.Data());
+    }
+    Graphics::SetThreadCount(1);
+}
+
+}  // namespace
+
+BENCHMARK(FrameWithQuadAndParticles)->Arg(1)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+BENCHMARK_MAIN();
