@@ -1,0 +1,43 @@
+// tests/framework/core/CoreTestSupport.h - a fresh world, an open log gate and a log capture
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/HeadlessRunner.h"
+#include "engine/platform/Log.h"
+
+namespace coretest {
+
+// Turns the development-build flag on or off for one scope and puts the old value back.
+class ScopedDevelopmentBuild {
+public:
+    explicit ScopedDevelopmentBuild(bool enabled) : previous(engine::Log::IsDevelopmentBuild()) {
+        engine::Log::SetDevelopmentBuild(enabled);
+    }
+    ~ScopedDevelopmentBuild() { engine::Log::SetDevelopmentBuild(previous); }
+    ScopedDevelopmentBuild(const ScopedDevelopmentBuild&) = delete;
+    ScopedDevelopmentBuild& operator=(const ScopedDevelopmentBuild&) = delete;
+
+private:
+    bool previous;
+};
+
+// Number of captured messages of a level that are exactly text.
+inline int CountExactly(const engine::ScopedLogCapture& capture, engine::LogLevel level, const std::string& text) {
+    int count = 0;
+    for (const engine::LogEntry& entry : capture.Entries())
+        if (entry.level == level && entry.message == text) ++count;
+    return count;
+}
+
+// A clean world at 1/60 s per frame, messages captured, the gate open.
+class WorldTest : public ::testing::Test {
+protected:
+    ScopedDevelopmentBuild development{true};
+    engine::HeadlessRunner runner;
+    engine::ScopedLogCapture log;
+};
+
+}  // namespace coretest
