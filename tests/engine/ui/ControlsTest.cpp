@@ -89,6 +89,20 @@ TEST_F(ControlsTest, SliderFollowsThePointerAndMovesItsFill) {
     EXPECT_NEAR(slider->FillRect()->WorldRect().width, 160.0f, 0.01f);
 }
 
+// Menu widgets are copies of templates: a copy's references point into the copy.
+TEST_F(ControlsTest, CopiedSliderDrivesItsOwnFill) {
+    Slider* original = MakeSlider();
+    SceneObject* copy = Object::Instantiate(original->Owner(), canvas->transform());
+    Slider* slider = copy->GetComponent<Slider>();
+    ASSERT_NE(slider, nullptr);
+    ASSERT_NE(slider->FillRect(), nullptr);
+    EXPECT_TRUE(slider->FillRect()->Owner()->IsChildOf(copy));
+    EXPECT_NE(slider->TargetGraphic(), original->TargetGraphic());
+    slider->SetValue(0.5f);
+    EXPECT_FLOAT_EQ(slider->FillRect()->AnchorMax().x, 0.5f);
+    EXPECT_FLOAT_EQ(original->FillRect()->AnchorMax().x, 0.0f);
+}
+
 TEST_F(ControlsTest, ToggleFlipsOnClickAndReportsEachChange) {
     SceneObject* object = MakeRect("Toggle", canvas, {0, 0}, {0, 0}, {300, 300}, {40, 40});
     object->AddComponent<Image>();

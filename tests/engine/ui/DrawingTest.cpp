@@ -140,6 +140,24 @@ TEST_F(DrawingTest, ImagesDrawInHierarchyOrderWithGroupAlphaMultiplied) {
     EXPECT_EQ(PixelAt(55, 50), Color32(255, 0, 0, 255));
 }
 
+TEST_F(DrawingTest, FilledImageShowsItsShareFromTheOrigin) {
+    SceneObject* bar = MakeRect("Bar", canvas, {0, 0}, {0, 0}, {100, 100}, {40, 10});   // x 80..120
+    Image* image = bar->AddComponent<Image>();
+    image->SetImageType(Image::Type::Filled);
+    image->SetFillAmount(0.25f);
+    Step();
+    EXPECT_EQ(PixelAt(80, 100), Color32(255, 255, 255, 255));
+    EXPECT_EQ(PixelAt(89, 100), Color32(255, 255, 255, 255));
+    EXPECT_EQ(PixelAt(90, 100), Color32(0, 0, 0, 255));
+    image->SetFillFromEnd(true);
+    pixels.assign(pixels.size(), Color32(0, 0, 0, 255));
+    Step();
+    EXPECT_EQ(PixelAt(89, 100), Color32(0, 0, 0, 255));
+    EXPECT_EQ(PixelAt(119, 100), Color32(255, 255, 255, 255));
+    EXPECT_EQ(PixelAt(110, 100), Color32(255, 255, 255, 255));
+    EXPECT_EQ(PixelAt(109, 100), Color32(0, 0, 0, 255));
+}
+
 TEST_F(DrawingTest, RawImageShowsItsTextureRegion) {
     Texture2D texture(2, 1);
     texture.SetFilterMode(FilterMode::Point);
