@@ -1,0 +1,68 @@
+// Progress: the stored level under "Level", read at once after LevelCompleted and not flushed.
+#include "game/Progress.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <limits>
+
+#include "engine/platform/PreferencesFile.h"
+#include "engine/platform/PreferencesStore.h"
+#include "engine/platform/TestFolder.h"
+#include "framework/storage/CustomPlayerPrefs.h"
+
+using engine::PreferencesStore;
+using Snowpaint::Data::Progress;
+
+namespace {
+
+class ProgressTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        PreferencesStore::Open(folder.Path());
+        PreferencesStore::SetAutoSaveDelay(std::chrono::hours(1));
+    }
+    void TearDown() override {
+        PreferencesStore::SetAutoSaveDelay(std::chrono::milliseconds(300));
+        PreferencesStore::DeleteAll();
+        PreferencesStore::Save();
+    }
+
+    // Whether the store's file holds key now.
+    static bool OnDisk(const std::string& key) {
+        std::string error;
+        auto entries = engine::PreferencesFile::Decode(enginetest::ReadFile(PreferencesStore::FilePath()), error);
+        return entries && entries->count(key) != 0;
+    }
+
+    enginetest::TestFolder folder;
+};
+
+TEST_F(ProgressTest, NothingStoredIsLevelZero) {
+    EXPECT_EQ(Progress::Level(), 0);
+}
+
+TEST_F(ProgressTest, LevelCompletedTwiceAdvancesByTwoAndReadsBackBeforeAnyFlush) {
+    CustomPlayerPrefs::SetInt("Level", 4, true);
+    Progress::LevelCompleted();
+    EXPECT_EQ(Progress::Level(), 5);
+    Progress::LevelCompleted();
+    EXPECT_EQ(Progress::Level(), 6);
+    EXPECT_EQ(CustomPlayerPrefs::GetInt("Level"), 6);  // the key is "Level"
+
+    // Not flushed: the file still holds the level written before.
+    std::string error;
+    auto entries = engine::PreferencesFile::Decode(enginetest::ReadFile(PreferencesStore::FilePath()), error);
+    ASSERT_TRUE(entries);
+    EXPECT_EQ(std::get<int32_t>(entries->at("Level")), 4);
+    ASSERT_TRUE(CustomPlayerPrefs::Save());
+    EXPECT_TRUE(OnDisk("Level"));
+}
+
+TEST_F(ProgressTest, TheLargestLevelDoesNotWrapToANegativeOne) {
+    CustomPlayerPrefs::SetInt("Level", std::numeric_limits<int>::max());
+    Progress::LevelCompleted();
+    EXPECT_EQ(Progress::Level(), std::numeric_limits<int>::max());
+}
+
+}  // namespace
