@@ -67,6 +67,7 @@ void Config::CheckRanges(const std::string& source) const {
     for (const runtime::FieldInfo* field : type->Fields()) {
         const runtime::AttributeInfo* range = field->FindAttribute("Range");
         if (range == nullptr || range->Arguments().size() != 2) continue;
+        // The registry's getters take a plain object pointer; reading does not change it.
         const double value = field->GetValueAt(const_cast<Config*>(this)).ToDouble();
         const double low = range->Arguments()[0].ToDouble();
         const double high = range->Arguments()[1].ToDouble();
