@@ -1,0 +1,58 @@
+// framework/core/SchedulerTask.cpp - accumulating time and calling a scheduled method
+#include "framework/core/SchedulerTask.h"
+
+#include "framework/core/Scheduler.h"
+
+// ---- SchedulerTarget ---------------------------------------------------------------------------
+
+SchedulerTarget::SchedulerTarget(const engine::Object* object)
+    : identity(object), life(object != nullptr ? object->Life() : nullptr) {}
+
+bool SchedulerTarget::IsNone() const {
+    if (identity == nullptr) return true;
+    return life != nullptr && !life->alive;
+}
+
+// Engine objects match by liveness record, which stays unique even if their memory is reused.
+bool SchedulerTarget::operator==(const SchedulerTarget& other) const {
+    if (life != nullptr || other.life != nullptr) return life == other.life;
+    return identity == other.identity;
+}
+
+// ---- SchedulerTask -----------------------------------------------------------------------------
+
+SchedulerTask::SchedulerTask(SchedulerTarget target, Callback method, float interval,
+                             bool isNeedUseUnscaledDeltaTime, bool autoRemove)
+    : Target(std::move(target)),
+      Method(std::move(method)),
+      Interval(interval),
+      AutoRemove(autoRemove),
+      IsNeedUnscaledDeltaTime(isNeedUseUnscaledDeltaTime) {}
+
+// The excess over the interval carries over to the next period. A one-shot task is handed back
+// to the scheduler even when its method throws, so a failing call is not repeated.
+void SchedulerTask::CustomUpdate(float deltaTime) {
+    if (Target.IsNone() || !Method || Paused) return;
+    Elapsed += deltaTime;
+    if (Elapsed < Interval) return;
+    Elapsed -= Interval;
+    std::shared_ptr<SchedulerTask> self = weak_from_this().lock();
+    auto unscheduleIfOneShot = [&] {
+        if (AutoRemove && self != nullptr)
+            if (Scheduler* scheduler = Scheduler::Instance()) scheduler->UnscheduleTask(self);
+    };
+    try {
+        Method();
+    } catch (...) {
+        unscheduleIfOneShot();
+        throw;
+    }
+    unscheduleIfOneShot();
+}
+
+float SchedulerTask::GetRemainingTime() const {
+    float remaining = Interval - Elapsed;
+    if (remaining < 0.0f) remaining = 0.0f;
+    else if (remaining > Interval) remaining = Interval;
+    return remaining;
+}
