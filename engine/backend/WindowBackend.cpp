@@ -85,7 +85,11 @@ WindowBackend::WindowBackend(const WindowOptions& options) : native(std::make_un
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) FailWith("The video system could not start");
     // A click that focuses the window is still a click.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    if (!options.renderDriver.empty()) SDL_SetHint(SDL_HINT_RENDER_DRIVER, options.renderDriver.c_str());
+    // The hint is process-wide: an empty choice puts back SDL's own (or the environment's).
+    if (options.renderDriver.empty())
+        SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+    else
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, options.renderDriver.c_str());
 
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
