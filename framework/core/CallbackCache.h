@@ -33,6 +33,7 @@ private:
 
 // ---- Template definitions ------------------------------------------------------------------------
 
+// Appends unless an equal callback is listed.
 template <typename T>
 void CallbackCache<T>::AddCallback(const std::string& key, const Callback& callback) {
     std::vector<Callback>& list = callbacks[key];

@@ -63,6 +63,7 @@ private:
 
 // ---- Template definitions ------------------------------------------------------------------------
 
+// Strings as they are, runtime-printable values as the runtime prints them, then streams.
 template <typename M>
 std::string CustomDebug::MessageText(const M& message) {
     using Plain = std::remove_cvref_t<M>;
@@ -88,37 +89,44 @@ std::string CustomDebug::MessageText(const M& message) {
     }
 }
 
+// Formats the message only when the gate is open.
 template <typename M>
 void CustomDebug::WriteMessage(engine::LogLevel level, const M& message, const engine::Object* context) {
     if (!Enable()) return;
     Write(level, MessageText(message), context);
 }
 
+// Information.
 template <typename M>
 void CustomDebug::Log(const M& message, const engine::Object* context) {
     WriteMessage(engine::LogLevel::Info, message, context);
 }
 
+// Warning.
 template <typename M>
 void CustomDebug::LogWarning(const M& message, const engine::Object* context) {
     WriteMessage(engine::LogLevel::Warning, message, context);
 }
 
+// Error.
 template <typename M>
 void CustomDebug::LogError(const M& message, const engine::Object* context) {
     WriteMessage(engine::LogLevel::Error, message, context);
 }
 
+// Information, composite format.
 template <typename... Args>
 void CustomDebug::LogFormat(std::string_view format, const Args&... args) {
     if (Enable()) Write(engine::LogLevel::Info, runtime::Format(format, args...), nullptr);
 }
 
+// Warning, composite format.
 template <typename... Args>
 void CustomDebug::LogWarningFormat(std::string_view format, const Args&... args) {
     if (Enable()) Write(engine::LogLevel::Warning, runtime::Format(format, args...), nullptr);
 }
 
+// Error, composite format.
 template <typename... Args>
 void CustomDebug::LogErrorFormat(std::string_view format, const Args&... args) {
     if (Enable()) Write(engine::LogLevel::Error, runtime::Format(format, args...), nullptr);

@@ -111,11 +111,13 @@ T* EngineSingleton<T>::GetSingleton(bool autoCreate) {
     return result;
 }
 
+// Whether the instance is a live object.
 template <class T>
 bool EngineSingleton<T>::HasFoundInstance() {
     return instanceT.Get() != nullptr;
 }
 
+// Back to the state at program start.
 template <class T>
 void EngineSingleton<T>::Reset() {
     instanceT.Reset();

@@ -29,6 +29,7 @@ std::string Describe(const std::exception_ptr& error) {
 
 // ---- Lookups -----------------------------------------------------------------------------------
 
+// Active tasks first, then pending ones (read under the hand-off lock).
 template <class Match>
 std::list<Scheduler::TaskPointer> Scheduler::FindTasks(const Match& match) const {
     std::list<TaskPointer> found;
@@ -40,16 +41,19 @@ std::list<Scheduler::TaskPointer> Scheduler::FindTasks(const Match& match) const
     return found;
 }
 
+// Pauses or resumes every matching task of both lists.
 template <class Match>
 void Scheduler::SetPaused(const Match& match, bool paused) {
     for (const TaskPointer& task : FindTasks(match)) task->Paused = paused;
 }
 
+// Whether the task is already listed for removal.
 bool Scheduler::IsBeingRemoved(const SchedulerTask& task) const {
     return std::any_of(removeList.begin(), removeList.end(),
                        [&](const TaskPointer& listed) { return listed.get() == &task; });
 }
 
+// A copy of the tasks waiting to join, taken under the hand-off lock.
 std::list<Scheduler::TaskPointer> Scheduler::PendingTasks() const {
     std::lock_guard lock(addLock);
     return addList;
@@ -77,10 +81,12 @@ void Scheduler::ScheduleMethod(SchedulerTarget target, const Callback& selector,
     addList.push_back(std::move(task));
 }
 
+// Every frame, on game time.
 void Scheduler::ScheduleMethod(SchedulerTarget target, const Callback& selector) {
     ScheduleMethod(std::move(target), selector, 0.0f, false);
 }
 
+// A one-shot task appended under the hand-off lock; safe from any thread.
 Scheduler::TaskPointer Scheduler::CallMethodWithDelay(SchedulerTarget target, const Callback& selector, float delay,
                                                       bool isNeedUnscaledDeltaTime) {
     auto task = std::make_shared<SchedulerTask>(std::move(target), selector, delay, isNeedUnscaledDeltaTime, true);
@@ -91,32 +97,39 @@ Scheduler::TaskPointer Scheduler::CallMethodWithDelay(SchedulerTarget target, co
 
 // ---- Removing ----------------------------------------------------------------------------------
 
+// Lists one task for removal at the start of the next frame.
 void Scheduler::UnscheduleTask(const TaskPointer& unTask) { removeList.push_back(unTask); }
 
+// Lists every task of the target and method for removal.
 void Scheduler::UnscheduleMethod(SchedulerTarget target, const Callback& selector) {
     removeList.splice(removeList.end(), FindTasks([&](const SchedulerTask& task) {
                           return task.Target == target && task.Method == selector;
                       }));
 }
 
+// Lists every task of the target for removal.
 void Scheduler::UnscheduleAllMethodForTarget(SchedulerTarget target) {
     removeList.splice(removeList.end(), FindTasks([&](const SchedulerTask& task) { return task.Target == target; }));
 }
 
 // ---- Pausing -----------------------------------------------------------------------------------
 
+// Pauses the tasks of the target and method.
 void Scheduler::PauseMethod(SchedulerTarget target, const Callback& selector) {
     SetPaused([&](const SchedulerTask& task) { return task.Target == target && task.Method == selector; }, true);
 }
 
+// Resumes the tasks of the target and method.
 void Scheduler::UnpauseMethod(SchedulerTarget target, const Callback& selector) {
     SetPaused([&](const SchedulerTask& task) { return task.Target == target && task.Method == selector; }, false);
 }
 
+// Pauses every task of the target.
 void Scheduler::PauseAllMethodForTarget(SchedulerTarget target) {
     SetPaused([&](const SchedulerTask& task) { return task.Target == target; }, true);
 }
 
+// Resumes every task of the target.
 void Scheduler::UnpauseAllMethodForTarget(SchedulerTarget target) {
     SetPaused([&](const SchedulerTask& task) { return task.Target == target; }, false);
 }

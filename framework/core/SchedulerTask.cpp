@@ -5,9 +5,11 @@
 
 // ---- SchedulerTarget ---------------------------------------------------------------------------
 
+// An engine object, tracked through its liveness record.
 SchedulerTarget::SchedulerTarget(const engine::Object* object)
     : identity(object), life(object != nullptr ? object->Life() : nullptr) {}
 
+// Absent, or an engine object that has been destroyed.
 bool SchedulerTarget::IsNone() const {
     if (identity == nullptr) return true;
     return life != nullptr && !life->alive;
@@ -21,6 +23,7 @@ bool SchedulerTarget::operator==(const SchedulerTarget& other) const {
 
 // ---- SchedulerTask -----------------------------------------------------------------------------
 
+// A task that has accumulated nothing yet and is not paused.
 SchedulerTask::SchedulerTask(SchedulerTarget target, Callback method, float interval,
                              bool isNeedUseUnscaledDeltaTime, bool autoRemove)
     : Target(std::move(target)),
@@ -50,6 +53,7 @@ void SchedulerTask::CustomUpdate(float deltaTime) {
     unscheduleIfOneShot();
 }
 
+// Time left until the next call, never below 0 nor above the interval.
 float SchedulerTask::GetRemainingTime() const {
     float remaining = Interval - Elapsed;
     if (remaining < 0.0f) remaining = 0.0f;

@@ -47,12 +47,14 @@ private:
 
 // ---- Template definitions ------------------------------------------------------------------------
 
+// Caches the asset when it exists and holds a T.
 template <class T>
 void ScriptableSingleton<T>::LoadCached() {
     runtime::Value asset = InternalSingleton::LoadSettingsAsset(FileName(), *runtime::TypeOf<T>());
     if (!asset.IsNull()) cachedInstance = runtime::Unbox<std::shared_ptr<T>>(asset);
 }
 
+// The cached settings, or defaults after one warning when there is no asset.
 template <class T>
 T* ScriptableSingleton<T>::Instance() {
     if (!cachedInstance) LoadCached();
@@ -63,6 +65,7 @@ T* ScriptableSingleton<T>::Instance() {
     return cachedInstance.get();
 }
 
+// Whether settings are cached after trying the asset.
 template <class T>
 bool ScriptableSingleton<T>::DoesInstanceExist() {
     if (!cachedInstance) LoadCached();

@@ -6,13 +6,16 @@
 #include "runtime/Errors.h"
 #include "runtime/Random.h"
 
+// Values 0 .. count - 1.
 StackRandomizer::StackRandomizer(int count, int stackSize) : StackRandomizer(0, count, stackSize) {}
 
+// Values startValue .. startValue + count - 1; the stack excludes at most count - 1 of them.
 StackRandomizer::StackRandomizer(int startValue, int count, int stackSize)
     : stackSize(stackSize < count ? stackSize : count - 1) {
     for (int i = 0; i < count; ++i) objects.push_back(startValue + i);
 }
 
+// Draws among the values outside the recent picks and remembers the draw.
 int StackRandomizer::GetRandomIndex() {
     copyArray.clear();
     for (int value : objects)
