@@ -1,0 +1,37 @@
+// nativeplugin/JsonLine.h - one compact JSON object, written field by field
+//
+// The desktop classes keep their records as JSON lines (one object per line). Strings are
+// escaped so that a value can never break out of its field or its line: quotes, backslashes
+// and control characters are escaped, and bytes that are not valid UTF-8 become U+FFFD.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace nativeplugin {
+
+class JsonLine {
+public:
+    JsonLine& Add(std::string_view key, std::string_view value);              // "key":"value"
+    JsonLine& Add(std::string_view key, const std::optional<std::string>& value);  // null when absent
+    JsonLine& Add(std::string_view key, const char* value) { return Add(key, std::string_view(value)); }
+    JsonLine& Add(std::string_view key, const std::string& value) { return Add(key, std::string_view(value)); }
+    JsonLine& Add(std::string_view key, bool value);                          // "key":true
+    JsonLine& Add(std::string_view key, int64_t value);                       // "key":42
+    // "key":{"k1":"v1",...} in the order given.
+    JsonLine& AddObject(std::string_view key, const std::vector<std::pair<std::string, std::string>>& entries);
+    std::string Text() const { return "{" + body + "}"; }                   // the object, no newline
+
+    // value as a quoted, escaped JSON string.
+    static std::string Quote(std::string_view value);
+
+private:
+    void Key(std::string_view key);            // the separator and "key":
+    std::string body;                          // the fields so far
+};
+
+}  // namespace nativeplugin

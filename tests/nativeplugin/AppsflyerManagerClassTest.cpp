@@ -1,0 +1,167 @@
+// The desktop analytics class: its log lines, its installation id and the dev key it never keeps.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "engine/java/JavaBridge.h"
+#include "engine/java/JavaClass.h"
+#include "engine/platform/DeviceInfo.h"
+#include "nativeplugin/AppsflyerManagerClass.h"
+#include "nativeplugin/PluginHost.h"
+#include "NativePluginTestSupport.h"
+
+namespace {
+
+using nativeplugin::AppsflyerManagerClass;
+using runtime::Value;
+
+constexpr const char* kDevKey = "dK3y-S3cr3t-Do-Not-Store";
+
+// Every line of a file.
+std::vector<std::string> ReadLines(const std::filesystem::path& file) {
+    std::vector<std::string> lines;
+    std::ifstream stream(file);
+    for (std::string line; std::getline(stream, line);) lines.push_back(line);
+    return lines;
+}
+
+// A log line with its time and installation id replaced by placeholders.
+std::string Normalised(const std::string& line) {
+    static const std::regex time("\"time\":\"\\d{4}-\\d{2}-\\d{2}T\\d{2}:\\d{2}:\\d{2}\\.\\d{3}Z\"");
+    static const std::regex id("\"installId\":\"[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}\"");
+    return std::regex_replace(std::regex_replace(line, time, "\"time\":T"), id, "\"installId\":ID");
+}
+
+class AnalyticsTest : public ::testing::Test {
+protected:
+    // Starts a host over the test's folder and opens the analytics class from it.
+    void StartHost() {
+        installed.reset();
+        host = std::make_shared<nativeplugin::PluginHost>(folder.Path());
+        installed = std::make_unique<engine::ScopedJavaHost>(host);
+        analytics = engine::JavaClass::Open(AppsflyerManagerClass::kClassName);
+    }
+    void SetUp() override { StartHost(); }
+    void TearDown() override { installed.reset(); }
+
+    std::filesystem::path LogFile() const { return folder.Path() / AppsflyerManagerClass::kLogFileName; }
+    std::vector<std::string> NormalisedLog() const {
+        std::vector<std::string> lines;
+        for (const std::string& line : ReadLines(LogFile())) lines.push_back(Normalised(line));
+        return lines;
+    }
+    std::string UserId() const { return analytics.CallStatic<std::string>("ZuAppsflyerGetUserID"); }
+
+    plugintest::TempFolder folder;
+    std::shared_ptr<nativeplugin::PluginHost> host;
+    std::unique_ptr<engine::ScopedJavaHost> installed;
+    engine::JavaClass analytics;
+};
+
+TEST_F(AnalyticsTest, ConsentInitEventsAndPurchasesBecomeOneLineEach) {
+    analytics.CallStatic("ZuAppsflyerLogRichEvent", {Value("early"), Value(int32_t{0}), Value(), Value()});
+    analytics.CallStatic("ZuAppsflyerSetUserConsent", {Value(true)});
+    analytics.CallStatic("ZuAppsflyerInit", {Value(kDevKey), Value(false)});
+    analytics.CallStatic("ZuAppsflyerLogRichEvent",
+                         {Value("af_level_achieved"), Value(int32_t{2}), engine::BoxStringArray({"af_level", "af_score"}),
+                          engine::BoxStringArray({"3", "97"})});
+    analytics.CallStatic("ZuAppsflyerLogRichEvent",
+                         {Value("empty"), Value(int32_t{0}), engine::BoxStringArray({}), engine::BoxStringArray({})});
+    analytics.CallStatic("ZuAppsflyerLogPurchase",
+                         {Value("PUBLIC-KEY"), Value("SIGNATURE"), Value("{\"orderId\":\"GPA.1\"}"), Value("USD"),
+                          Value("0.99")});
+
+    const std::vector<std::string> expected = {
+        R"({"time":T,"type":"event","installId":ID,"consented":false,"initialised":false,"name":"early","params":{}})",
+        R"({"time":T,"type":"consent","installId":ID,"granted":true})",
+        R"({"time":T,"type":"init","installId":ID,"devKeyGiven":true,"debug":false})",
+        R"({"time":T,"type":"event","installId":ID,"consented":true,"initialised":true,"name":"af_level_achieved","params":{"af_level":"3","af_score":"97"}})",
+        R"({"time":T,"type":"event","installId":ID,"consented":true,"initialised":true,"name":"empty","params":{}})",
+        R"({"time":T,"type":"purchase","installId":ID,"consented":true,"initialised":true,"currency":"USD","price":"0.99","receiptGiven":true,"signatureGiven":true,"publicKeyGiven":true})",
+    };
+    EXPECT_EQ(NormalisedLog(), expected);
+    // The id in every line is the one the plugin reports.
+    for (const std::string& line : ReadLines(LogFile()))
+        EXPECT_NE(line.find("\"installId\":\"" + UserId() + "\""), std::string::npos) << line;
+}
+
+TEST_F(AnalyticsTest, TheDevKeyAndPurchaseSecretsAreNeverWritten) {
+    analytics.CallStatic("ZuAppsflyerSetUserConsent", {Value(true)});
+    analytics.CallStatic("ZuAppsflyerInit", {Value(kDevKey), Value(true)});
+    analytics.CallStatic("ZuAppsflyerLogPurchase",
+                         {Value("PUBLIC-KEY-XYZ"), Value("SIGNATURE-XYZ"), Value("RECEIPT-XYZ"), Value("EUR"), Value("1")});
+    UserId();
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.Path())) {
+        std::ifstream stream(entry.path(), std::ios::binary);
+        std::stringstream contents;
+        contents << stream.rdbuf();
+        for (const char* secret : {kDevKey, "PUBLIC-KEY-XYZ", "SIGNATURE-XYZ", "RECEIPT-XYZ"})
+            EXPECT_EQ(contents.str().find(secret), std::string::npos) << entry.path() << " holds " << secret;
+    }
+}
+
+TEST_F(AnalyticsTest, InitWithoutAKeyRecordsThatNoneWasGiven) {
+    analytics.CallStatic("ZuAppsflyerInit", {Value(), Value(true)});
+    analytics.CallStatic("ZuAppsflyerInit", {Value(""), Value(false)});
+    EXPECT_EQ(NormalisedLog(), (std::vector<std::string>{
+                                   R"({"time":T,"type":"init","installId":ID,"devKeyGiven":false,"debug":true})",
+                                   R"({"time":T,"type":"init","installId":ID,"devKeyGiven":false,"debug":false})",
+                               }));
+}
+
+TEST_F(AnalyticsTest, AParameterCountThatDisagreesWithTheArraysIsRefusedAndNothingIsWritten) {
+    const std::vector<engine::JavaArgs> refused = {
+        {Value("e"), Value(int32_t{2}), engine::BoxStringArray({"a"}), engine::BoxStringArray({"1"})},
+        {Value("e"), Value(int32_t{1}), engine::BoxStringArray({"a"}), engine::BoxStringArray({})},
+        {Value("e"), Value(int32_t{1}), Value(), Value()},
+        {Value("e"), Value(int32_t{-1}), Value(), Value()},
+    };
+    for (const engine::JavaArgs& args : refused)
+        EXPECT_THROW(analytics.CallStatic("ZuAppsflyerLogRichEvent", args), engine::JavaError);
+    EXPECT_FALSE(std::filesystem::exists(LogFile()) && !ReadLines(LogFile()).empty());
+}
+
+TEST_F(AnalyticsTest, TextThatCouldBreakALineIsEscaped) {
+    analytics.CallStatic("ZuAppsflyerLogRichEvent",
+                         {Value("a\"b\\c\nd"), Value(int32_t{1}), engine::BoxStringArray({"k\t\x01"}),
+                          engine::BoxStringArray({std::string("bad\xff utf8 \xc3\xa9")})});
+    analytics.CallStatic("ZuAppsflyerLogRichEvent", {Value(), Value(int32_t{0}), Value(), Value()});
+    const std::vector<std::string> lines = NormalisedLog();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0],
+              "{\"time\":T,\"type\":\"event\",\"installId\":ID,\"consented\":false,\"initialised\":false,"
+              "\"name\":\"a\\\"b\\\\c\\nd\",\"params\":{\"k\\t\\u0001\":\"bad\xEF\xBF\xBD utf8 \xc3\xa9\"}}");
+    EXPECT_NE(lines[1].find("\"name\":null"), std::string::npos);
+}
+
+TEST_F(AnalyticsTest, TheInstallationIdIsAStableRandomUuid) {
+    const std::string id = UserId();
+    EXPECT_TRUE(engine::DeviceInfo::IsValidIdentifier(id)) << id;
+    EXPECT_EQ(UserId(), id);
+
+    StartHost();  // a new run over the same folder
+    EXPECT_EQ(UserId(), id);
+
+    plugintest::TempFolder otherFolder;
+    nativeplugin::PluginHost other(otherFolder.Path());
+    engine::ScopedJavaHost otherInstalled(std::shared_ptr<nativeplugin::PluginHost>(&other, [](auto*) {}));
+    EXPECT_NE(analytics.CallStatic<std::string>("ZuAppsflyerGetUserID"), id);
+}
+
+TEST_F(AnalyticsTest, ADamagedIdFileIsReplacedByAFreshId) {
+    installed.reset();
+    {
+        std::ofstream damaged(folder.Path() / AppsflyerManagerClass::kInstallIdFileName);
+        damaged << "not-a-uuid\n";
+    }
+    StartHost();
+    const std::string id = UserId();
+    EXPECT_TRUE(engine::DeviceInfo::IsValidIdentifier(id)) << id;
+    StartHost();
+    EXPECT_EQ(UserId(), id);
+}
+
+}  // namespace
