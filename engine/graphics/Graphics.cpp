@@ -41,23 +41,88 @@ std::vector<ClipVertex>& ClipBuffer() {
     return vertices;
 }
 
-// Copies src into dst at the same size, or scales it with bilinear filtering.
-void CopyScaled(const Texture& source, RenderTexture& target) {
-    const int width = target.Width(), height = target.Height();
-    if (source.Width() == width && source.Height() == height) {
-        std::memcpy(target.Data(), source.Data(), static_cast<std::size_t>(width) * height * sizeof(Color32));
-        return;
+// Pixel-centre texture coordinates of the columns of a target `width` wide (main thread only).
+const float* ColumnCentres(int width) {
+    static std::vector<float> columnU;
+    if (static_cast<int>(columnU.size()) != width) {
+        columnU.resize(static_cast<std::size_t>(width));
+        for (int x = 0; x < width; ++x)
+            columnU[static_cast<std::size_t>(x)] = (static_cast<float>(x) + 0.5f) / static_cast<float>(width);
     }
+    return columnU.data();
+}
+
+// White vertex colours for at least `count` pixels (main thread only).
+const Color* WhiteColours(int count) {
+    static std::vector<Color> white;
+    if (static_cast<int>(white.size()) < count) white.assign(static_cast<std::size_t>(count), Color::white());
+    return white.data();
+}
+
+// Shares a same-size source, or scales it with bilinear filtering.
+void CopyScaled(const Texture& source, RenderTexture& target) {
+    if (target.ShareFrom(source)) return;
+    const int width = target.Width(), height = target.Height();
+    Color32* base = target.Data();  // detached here, before the bands write it
     const int bands = (height + kBlitBandRows - 1) / kBlitBandRows;
     Graphics::Workers().Run(bands, [&](int band) {
         const int y1 = std::min(height, (band + 1) * kBlitBandRows);
         for (int y = band * kBlitBandRows; y < y1; ++y) {
             const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(height);
-            Color32* row = target.Row(y);
+            Color32* row = base + static_cast<std::size_t>(y) * width;
             for (int x = 0; x < width; ++x)
                 row[x] = ToColor32(source.SampleBilinear((static_cast<float>(x) + 0.5f) / static_cast<float>(width), v));
         }
     });
+}
+
+// Runs the pass's kernel over `rect` of a width x height target in parallel bands of rows;
+// emit(y, out) receives each row's rect.Width() kernel results.
+template <typename Emit>
+void RunKernel(const ShaderPass& pass, const KernelContext& context, const PixelRect& rect, int width, int height,
+               const Emit& emit) {
+    const float* columnU = ColumnCentres(width);
+    const Color* white = WhiteColours(width);
+    const int count = rect.Width();
+    const int bands = (rect.Height() + kBlitBandRows - 1) / kBlitBandRows;
+    Graphics::Workers().Run(bands, [&](int band) {
+        SpanScratch& scratch = SpanScratch::ForThisThread();
+        scratch.Reserve(count);
+        const int y0 = rect.y0 + band * kBlitBandRows;
+        const int y1 = std::min(rect.y1, y0 + kBlitBandRows);
+        for (int y = y0; y < y1; ++y) {
+            const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(height);
+            std::fill(scratch.v.begin(), scratch.v.begin() + count, v);
+            FragmentSpan span;
+            span.x = rect.x0;
+            span.y = y;
+            span.count = count;
+            span.u = columnU + rect.x0;
+            span.v = scratch.v.data();
+            span.color = white;
+            span.out = scratch.out.data();
+            pass.kernel(context, span);
+            emit(y, span.out);
+        }
+    });
+}
+
+// A region Blit: the kernel's results inside `rect`, the source's texels elsewhere.
+void BlitRegion(const Texture& source, RenderTexture& target, const ShaderPass& pass, const KernelContext& context,
+                const PixelRect& rect) {
+    if (rect.IsEmpty()) {
+        target.ShareFrom(source);
+        return;
+    }
+    static std::vector<Color32> block;  // main thread only
+    block.resize(static_cast<std::size_t>(rect.Width()) * rect.Height());
+    Color32* rows = block.data();
+    const int count = rect.Width();
+    RunKernel(pass, context, rect, target.Width(), target.Height(), [&](int y, const Color* out) {
+        Color32* row = rows + static_cast<std::size_t>(y - rect.y0) * count;
+        for (int i = 0; i < count; ++i) row[i] = ToColor32(out[i]);
+    });
+    target.TakeWithRegion(source, rect, rows);
 }
 
 }  // namespace
@@ -72,7 +137,8 @@ void Graphics::Blit(const Texture* source, RenderTexture* dest) {
     CopyScaled(*source, target);
 }
 
-// Every destination pixel through the pass's kernel, in parallel bands of rows.
+// Every destination pixel through the pass's kernel, in parallel bands of rows; a pass that
+// declares its bounds runs only inside them.
 void Graphics::Blit(Texture* source, RenderTexture* dest, Material* material, int pass) {
     if (material == nullptr) {
         Blit(source, dest);
@@ -83,46 +149,35 @@ void Graphics::Blit(Texture* source, RenderTexture* dest, Material* material, in
     const Shader* shader = material->GetShader();
     const ShaderPass* shaderPass = shader != nullptr ? shader->Pass(pass) : nullptr;
     if (shaderPass == nullptr || shaderPass->kernel == nullptr) return;
+    const int width = target.Width(), height = target.Height();
+
+    // Declared bounds: the kernel's results are computed aside, so source and target may be
+    // the same texture without a copy.
+    if (shaderPass->bounds != nullptr && shaderPass->blend == BlendMode::Opaque && source != nullptr &&
+        source->HasPixels() && source->Width() == width && source->Height() == height) {
+        material->SetMainTexture(source);
+        const KernelContext context(material, nullptr);
+        const PixelRect rect = shaderPass->bounds(context, width, height).ClippedTo(width, height);
+        if (rect.Width() < width || rect.Height() < height) {
+            BlitRegion(*source, target, *shaderPass, context, rect);
+            return;
+        }
+    }
 
     // Reading and writing the same pixels needs a copy of the source first.
     RenderTexture* copy = nullptr;
     Texture* bound = source;
     if (source == &target) {
-        copy = RenderTexture::GetTemporary(target.Width(), target.Height());
-        std::memcpy(copy->Data(), target.Data(), static_cast<std::size_t>(target.Width()) * target.Height() * sizeof(Color32));
+        copy = RenderTexture::GetTemporary(width, height);
+        copy->ShareFrom(target);
         bound = copy;
     }
     material->SetMainTexture(bound);
     const KernelContext context(material, nullptr);
-
-    const int width = target.Width(), height = target.Height();
-    static std::vector<float> columnU;
-    static std::vector<Color> white;
-    if (static_cast<int>(columnU.size()) != width) {
-        columnU.resize(static_cast<std::size_t>(width));
-        for (int x = 0; x < width; ++x) columnU[static_cast<std::size_t>(x)] = (static_cast<float>(x) + 0.5f) / static_cast<float>(width);
-    }
-    if (static_cast<int>(white.size()) < width) white.assign(static_cast<std::size_t>(width), Color::white());
-
-    const int bands = (height + kBlitBandRows - 1) / kBlitBandRows;
-    Workers().Run(bands, [&](int band) {
-        SpanScratch& scratch = SpanScratch::ForThisThread();
-        scratch.Reserve(width);
-        const int y1 = std::min(height, (band + 1) * kBlitBandRows);
-        for (int y = band * kBlitBandRows; y < y1; ++y) {
-            const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(height);
-            std::fill(scratch.v.begin(), scratch.v.begin() + width, v);
-            FragmentSpan span;
-            span.x = 0;
-            span.y = y;
-            span.count = width;
-            span.u = columnU.data();
-            span.v = scratch.v.data();
-            span.color = white.data();
-            span.out = scratch.out.data();
-            shaderPass->kernel(context, span);
-            WriteSpan(target.Row(y), span.out, width, shaderPass->blend);
-        }
+    Color32* base = target.Data();  // detached here, before the bands write it
+    const BlendMode blend = shaderPass->blend;
+    RunKernel(*shaderPass, context, PixelRect::Whole(width, height), width, height, [&](int y, const Color* out) {
+        WriteSpan(base + static_cast<std::size_t>(y) * width, out, width, blend);
     });
     if (copy != nullptr) {
         material->SetMainTexture(source);

@@ -130,9 +130,25 @@ void MaterialPropertyBlock::SetTexture(const std::string& name, Texture* value) 
 
 // ---- Kernel context ------------------------------------------------------------------------
 
+namespace {
+
+// Settles every texture of a table here, on the calling thread, so that kernels running on the
+// workers never fold a pending patch in while they sample.
+void SettleTextures(const PropertyTable& table) {
+    for (const PropertyValue& value : table.Values()) {
+        if (value.type != PropertyType::Texture) continue;
+        if (const Texture* texture = value.texture.Get(); texture != nullptr && texture->HasPendingStorage())
+            texture->Data();
+    }
+}
+
+}  // namespace
+
 // Resolves the per-draw values once.
 KernelContext::KernelContext(const Material* materialValue, const MaterialPropertyBlock* overridesValue)
     : material(materialValue), overrides(overridesValue) {
+    if (material != nullptr) SettleTextures(material->Properties());
+    if (overrides != nullptr) SettleTextures(overrides->Properties());
     mainTexture = GetTexture(MainTexId());
     mainColor = GetColor(ColorId(), Color::white());
     mainTextureST = GetVector(MainTexStId(), Vector4(1.0f, 1.0f, 0.0f, 0.0f));

@@ -67,7 +67,12 @@ void RenderTexture::SetSize(int width, int height) {
 // Fills colour and depth as asked.
 void RenderTexture::Clear(bool clearDepth, bool clearColor, Color color, float depthValue) {
     EnsureCreated();
-    if (clearColor) std::fill(Data(), Data() + static_cast<std::size_t>(Width()) * Height(), ToColor32(color));
+    // Shared or deferred texels are replaced rather than copied and then overwritten.
+    if (clearColor && (SharesStorage() || HasPendingStorage())) {
+        Allocate(Width(), Height(), ToColor32(color));
+    } else if (clearColor) {
+        std::fill(Data(), Data() + static_cast<std::size_t>(Width()) * Height(), ToColor32(color));
+    }
     if (clearDepth && !depth.empty()) std::fill(depth.begin(), depth.end(), depthValue);
 }
 
@@ -119,6 +124,8 @@ void RenderTexture::ReleaseTemporary(RenderTexture* texture) {
     if (found == pool.end()) return;
     found->lent = false;
     if (ActiveSlot() == texture) ActiveSlot() = nullptr;
+    // Texels shared with another texture are let go, so that one may be written in place.
+    if (texture->SharesStorage() || texture->HasPendingStorage()) texture->DeferStorage();
     std::size_t freeCount = 0;
     for (const PoolEntry& entry : pool) freeCount += entry.lent ? 0 : 1;
     for (auto it = pool.begin(); it != pool.end() && freeCount > kMaxFreeTemporaries;) {

@@ -2,7 +2,11 @@
 // render target; a pool of temporary render textures borrowed and returned within a call.
 //
 // Storage is made by Create (or on first use) and freed by Release. The colour format is 8-bit
-// RGBA; the depth buffer, when asked for, holds one float per pixel (1 = far).
+// RGBA; the depth buffer, when asked for, holds one float per pixel (1 = far). Colour storage
+// is copy-on-write (see Texture): a same-size Blit into a render texture shares the source's
+// texels. A temporary given back while it shares its texels lets go of them (so the texture it
+// shared with can be written in place again) and comes back from the pool deferred: its first
+// access sees transparent black, and a Blit into it costs nothing.
 #pragma once
 
 #include <vector>
@@ -28,7 +32,8 @@ public:
     void Release();                                       // frees the storage; Create again to reuse
     bool IsCreated() const { return HasPixels(); }
     void EnsureCreated() { if (!IsCreated()) Create(); }  // lazy creation before drawing
-    // The device may drop the contents; on the CPU this keeps them.
+    // The device may drop the contents; on the CPU this keeps them (dropping gains nothing:
+    // a Blit into the texture replaces its share of the texels anyway).
     void DiscardContents() {}
     // Changes the size (only while released); ArgumentError otherwise.
     void SetSize(int width, int height);

@@ -14,6 +14,7 @@
 #include "engine/core/Object.h"
 #include "engine/graphics/KernelContext.h"
 #include "engine/graphics/PropertyTable.h"
+#include "engine/graphics/Texture.h"
 
 namespace engine {
 
@@ -33,6 +34,31 @@ enum class CullMode {
 // The kernel of a pass: fills span.out[0..count) from the span's interpolated inputs.
 using SpanKernel = void (*)(const KernelContext& context, const FragmentSpan& span);
 
+// The bounds of a pass: the pixels of a width x height Blit target that the kernel may change,
+// for the material values in `context` (its main texture is the Blit's source).
+//
+// Promise made by the pass: for every pixel outside the returned rectangle the kernel outputs
+// exactly the source texel under that pixel (it copies the source there). Graphics::Blit then
+// copies those pixels (sharing the source's storage when it can) and runs the kernel only
+// inside the rectangle, so a brush stroke costs in proportion to the brush, not the canvas.
+// Return PixelRect::Whole(width, height) when the pass cannot tell, and an empty rectangle
+// when nothing changes (a stroke off the canvas). The result is clipped to the target.
+// PixelRect::FromUv turns a box in texture coordinates into covering pixels, for example for
+// a stroke from (z, w) to (x, y) of "_BrushPos" with radius r:
+//
+//     PixelRect StrokeBounds(const KernelContext& c, int width, int height) {
+//         const Vector4 p = c.GetVector(BrushPosId());
+//         const float r = c.GetFloat(BrushSizeId());
+//         return PixelRect::FromUv(std::min(p.x, p.z) - r, std::min(p.y, p.w) - r,
+//                                  std::max(p.x, p.z) + r, std::max(p.y, p.w) + r, width, height);
+//     }
+//     const ShaderRegistration brush("Game/Brush",
+//         {{{BrushKernel, BlendMode::Opaque, false, false, CullMode::Off, StrokeBounds}}, {...}});
+//
+// Blit honours the bounds only for opaque passes whose source has the target's size (any other
+// Blit runs the kernel everywhere); drawing meshes ignores them.
+using BoundsFn = PixelRect (*)(const KernelContext& context, int width, int height);
+
 // One pass: a kernel and the fixed-function state around it.
 struct ShaderPass {
     SpanKernel kernel = nullptr;          // the fragment program
@@ -40,6 +66,7 @@ struct ShaderPass {
     bool depthTest = true;                // skip pixels behind what is already drawn
     bool depthWrite = true;               // record this pass's depth
     CullMode cull = CullMode::Back;       // which faces are skipped
+    BoundsFn bounds = nullptr;            // pixels a Blit may change (null: all of them)
 };
 
 // A property the shader declares, with the value a new material starts with.

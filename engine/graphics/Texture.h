@@ -4,10 +4,23 @@
 // coordinate (0, 0) is the bottom-left corner and (1, 1) the top-right one, as in screen space.
 // Sampling honours the texture's wrap mode (clamp or repeat) and filter (point or bilinear);
 // a texel's centre lies at ((x + 0.5) / width, (y + 0.5) / height).
+//
+// Storage is copy-on-write. Texels live in a PixelBuffer that several textures of the same
+// size may share (a same-size Blit or copy shares instead of copying); the first write through
+// a non-const accessor (Data, Row) gives the writer its own copy while others still share it.
+// A texture may also hold a patch: a rectangle of texels that differ from the shared buffer
+// (a region Blit leaves the old texels of the source this way, so the destination can take the
+// buffer and change only the rectangle). The patch is folded in on the next access: in place
+// when nobody else shares the buffer, else into a fresh copy. A texture may be "deferred":
+// created but without memory yet, made transparent black on first access (a returned
+// temporary). Shares, patches and deferrals are made on the main thread; folding in is locked,
+// so reads from worker threads are safe.
 #pragma once
 
+#include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -28,6 +41,28 @@ enum class FilterMode {
     Bilinear,  // the four nearest texels, weighted
 };
 
+// A rectangle of texels: columns x0..x1-1, rows y0..y1-1 (row 0 at the bottom).
+struct PixelRect {
+    int x0 = 0, y0 = 0;  // first column and row
+    int x1 = 0, y1 = 0;  // one past the last column and row
+
+    int Width() const { return x1 - x0; }
+    int Height() const { return y1 - y0; }
+    bool IsEmpty() const { return x1 <= x0 || y1 <= y0; }
+    // The part inside a width x height texture.
+    PixelRect ClippedTo(int width, int height) const;
+    // The texels whose centres may fall in the texture-coordinate box (u0, v0)..(u1, v1)
+    // of a width x height texture, grown by `margin` texels on every side.
+    static PixelRect FromUv(float u0, float v0, float u1, float v1, int width, int height, int margin = 1);
+    // Every texel of a width x height texture.
+    static PixelRect Whole(int width, int height) { return {0, 0, width, height}; }
+};
+
+// Texels shared copy-on-write between textures of one size.
+struct PixelBuffer {
+    std::vector<Color32> texels;  // row 0 at the bottom
+};
+
 class Texture : public Object {
 public:
     ~Texture() override;
@@ -40,14 +75,41 @@ public:
     void SetWrapMode(TextureWrapMode value) { wrapMode = value; }
     FilterMode GetFilterMode() const { return filterMode; }                    // sampling filter
     void SetFilterMode(FilterMode value) { filterMode = value; }
-    bool HasPixels() const { return !pixels.empty(); }                         // storage exists
+    bool HasPixels() const { return texels != nullptr || deferred; }           // storage exists
 
     // ---- Raw pixels (row 0 at the bottom) --------------------------------------------------
 
-    Color32* Data() { return pixels.data(); }                                  // width * height texels
-    const Color32* Data() const { return pixels.data(); }
-    Color32* Row(int y) { return pixels.data() + static_cast<std::size_t>(y) * width; }
-    const Color32* Row(int y) const { return pixels.data() + static_cast<std::size_t>(y) * width; }
+    // Writable texels: detaches from any sharer first (call once before a parallel pass).
+    Color32* Data() {
+        if (!exclusive) MakeExclusive();
+        return texels;
+    }
+    // Readable texels (a pending patch or deferral is settled first).
+    const Color32* Data() const {
+        if (unsettled.load(std::memory_order_acquire)) Settle();
+        return texels;
+    }
+    Color32* Row(int y) { return Data() + static_cast<std::size_t>(y) * width; }
+    const Color32* Row(int y) const { return Data() + static_cast<std::size_t>(y) * width; }
+
+    // ---- Copy-on-write sharing -------------------------------------------------------------
+
+    // Makes this texture show source's texels by sharing its buffer (sizes must match);
+    // false (nothing changed) when they differ or source has no pixels.
+    bool ShareFrom(const Texture& source);
+    // Becomes `source` with the texels of `rect` replaced by `rows` (rect.Width() texels per
+    // row, bottom row first), costing O(rect) when source's buffer has no other sharer than
+    // source and this texture: the buffer moves here and source keeps its old texels of the
+    // rectangle as a patch. Sizes must match and rect lie inside. Source may be this texture.
+    void TakeWithRegion(const Texture& source, const PixelRect& rect, const Color32* rows);
+    // Forgets the texels but stays created: the next access sees transparent black.
+    void DeferStorage();
+    // True while a patch or deferred memory waits for the next access.
+    bool HasPendingStorage() const { return unsettled.load(std::memory_order_acquire); }
+    // True when another texture shares this one's buffer (tests and diagnostics).
+    bool SharesStorage() const { return buffer != nullptr && buffer.use_count() > 1; }
+    // True when this texture's buffer is the same as other's.
+    bool SharesStorageWith(const Texture& other) const { return buffer != nullptr && buffer == other.buffer; }
 
     // ---- Sampling --------------------------------------------------------------------------
 
@@ -70,14 +132,31 @@ protected:
     void DestroyNow() override;
 
 private:
+    // Old texels of a rectangle that this texture shows instead of the shared buffer's.
+    struct Patch {
+        PixelRect rect;                  // where
+        std::vector<Color32> texels;     // rect.Width() per row, bottom row first
+    };
+
     int TexelX(int x) const;  // wrapped or clamped column index
     int TexelY(int y) const;  // wrapped or clamped row index
+    void Settle() const;      // folds in the patch, makes deferred storage
+    void MakeExclusive();     // settles, then copies a shared buffer
+    void SetBuffer(std::shared_ptr<PixelBuffer> value) const;  // storage and the cached pointer
+    void MarkUnsettled() const { unsettled.store(patch != nullptr || deferred, std::memory_order_release); }
 
     int width = 0;                                      // pixels per row
     int height = 0;                                     // rows
     TextureWrapMode wrapMode = TextureWrapMode::Repeat; // outside 0..1
     FilterMode filterMode = FilterMode::Bilinear;       // sampling filter
-    std::vector<Color32> pixels;                        // row 0 at the bottom
+    // Storage: the logical texels are the buffer with the patch laid over it. Mutable because
+    // settling a const texture only changes how the same texels are stored.
+    mutable std::shared_ptr<PixelBuffer> buffer;        // shared texels, or null
+    mutable std::unique_ptr<Patch> patch;               // rectangle differing from the buffer
+    mutable Color32* texels = nullptr;                  // buffer's first texel, or null
+    mutable bool deferred = false;                      // created, memory made on first access
+    mutable bool exclusive = false;                     // settled and not shared: writes go in place
+    mutable std::atomic<bool> unsettled{false};         // patch or deferral pending
 };
 
 // ---- Byte and float channels ---------------------------------------------------------------
@@ -111,14 +190,16 @@ inline int Texture::TexelY(int y) const {
 }
 
 inline Color Texture::SamplePoint(float u, float v) const {
-    if (pixels.empty()) return Color::clear();
+    const Color32* pixels = Data();
+    if (pixels == nullptr) return Color::clear();
     const int x = TexelX(static_cast<int>(std::floor(u * static_cast<float>(width))));
     const int y = TexelY(static_cast<int>(std::floor(v * static_cast<float>(height))));
     return ToColor(pixels[static_cast<std::size_t>(y) * width + x]);
 }
 
 __attribute__((always_inline)) inline Color Texture::SampleBilinear(float u, float v) const {
-    if (pixels.empty()) return Color::clear();
+    const Color32* pixels = Data();
+    if (pixels == nullptr) return Color::clear();
     const float fx = u * static_cast<float>(width) - 0.5f;
     const float fy = v * static_cast<float>(height) - 0.5f;
     const float flx = std::floor(fx), fly = std::floor(fy);
@@ -134,8 +215,8 @@ __attribute__((always_inline)) inline Color Texture::SampleBilinear(float u, flo
         yb = TexelY(yb);
         ya = TexelY(ya);
     }
-    const Color32* row0 = pixels.data() + static_cast<std::size_t>(ya) * width;
-    const Color32* row1 = pixels.data() + static_cast<std::size_t>(yb) * width;
+    const Color32* row0 = pixels + static_cast<std::size_t>(ya) * width;
+    const Color32* row1 = pixels + static_cast<std::size_t>(yb) * width;
     constexpr float k = 1.0f / 255.0f;
     const float w00 = (1.0f - tx) * (1.0f - ty) * k, w10 = tx * (1.0f - ty) * k;
     const float w01 = (1.0f - tx) * ty * k, w11 = tx * ty * k;
