@@ -9,6 +9,7 @@ namespace testsupport {
 
 // ---- Call ---------------------------------------------------------------------------------------
 
+// Typed views of one argument; a wrong kind throws runtime::InvalidCastError.
 std::optional<std::string> RecordingPlugin::Call::StringAt(size_t index) const {
     return engine::UnboxString(args.at(index));
 }
@@ -81,10 +82,12 @@ private:
 
 // ---- Set-up -------------------------------------------------------------------------------------
 
+// Starts the plugin thread.
 RecordingPlugin::RecordingPlugin() : core(std::make_shared<Core>()), worker([this] { Run(); }) {
     threadId = worker.get_id();
 }
 
+// Drops queued callbacks and joins the plugin thread.
 RecordingPlugin::~RecordingPlugin() {
     {
         std::lock_guard<std::mutex> lock(queueMutex);
@@ -95,29 +98,35 @@ RecordingPlugin::~RecordingPlugin() {
     worker.join();
 }
 
+// A class that takes every call.
 void RecordingPlugin::AddClass(const std::string& className) {
     std::lock_guard<std::mutex> lock(core->mutex);
     core->classes[className];
 }
 
+// Unanswered methods of the class fail as missing methods.
 void RecordingPlugin::RejectUnanswered(const std::string& className) {
     std::lock_guard<std::mutex> lock(core->mutex);
     core->classes[className].rejectUnanswered = true;
 }
 
+// The method returns result.
 void RecordingPlugin::Answer(const std::string& className, const std::string& method, runtime::Value result) {
     AnswerWith(className, method, [result](const Call&) { return result; });
 }
 
+// The method fails with an engine::JavaError of that message.
 void RecordingPlugin::Fail(const std::string& className, const std::string& method, const std::string& message) {
     AnswerWith(className, method, [message](const Call&) -> runtime::Value { throw engine::JavaError(message); });
 }
 
+// The method runs responder (on the caller's thread) and returns its value.
 void RecordingPlugin::AnswerWith(const std::string& className, const std::string& method, Responder responder) {
     std::lock_guard<std::mutex> lock(core->mutex);
     core->classes[className].answers[method] = std::move(responder);
 }
 
+// A static field of the class.
 void RecordingPlugin::SetStatic(const std::string& className, const std::string& field, runtime::Value value) {
     std::lock_guard<std::mutex> lock(core->mutex);
     core->classes[className].fields[field] = std::move(value);
@@ -125,11 +134,13 @@ void RecordingPlugin::SetStatic(const std::string& className, const std::string&
 
 // ---- Records ------------------------------------------------------------------------------------
 
+// Every call so far, in order.
 std::vector<RecordingPlugin::Call> RecordingPlugin::Calls() const {
     std::lock_guard<std::mutex> lock(core->mutex);
     return core->calls;
 }
 
+// The calls of one method, in order.
 std::vector<RecordingPlugin::Call> RecordingPlugin::CallsTo(const std::string& method) const {
     std::vector<Call> found;
     for (const Call& call : Calls())
@@ -137,24 +148,28 @@ std::vector<RecordingPlugin::Call> RecordingPlugin::CallsTo(const std::string& m
     return found;
 }
 
+// The latest call of a method.
 RecordingPlugin::Call RecordingPlugin::LastCall(const std::string& method) const {
     std::vector<Call> found = CallsTo(method);
     if (found.empty()) throw std::logic_error("RecordingPlugin: no call of " + method);
     return found.back();
 }
 
+// How often the bridge opened the class.
 int RecordingPlugin::OpenCount(const std::string& className) const {
     std::lock_guard<std::mutex> lock(core->mutex);
     auto found = core->opens.find(className);
     return found != core->opens.end() ? found->second : 0;
 }
 
+// Forgets the calls and opens so far.
 void RecordingPlugin::ClearCalls() {
     std::lock_guard<std::mutex> lock(core->mutex);
     core->calls.clear();
     core->opens.clear();
 }
 
+// A class the test made known, counted as one open; nullptr for any other.
 std::shared_ptr<engine::JavaClassEndpoint> RecordingPlugin::FindClass(const std::string& name) {
     std::lock_guard<std::mutex> lock(core->mutex);
     if (core->classes.find(name) == core->classes.end()) return nullptr;
@@ -202,6 +217,7 @@ void RecordingPlugin::WaitIdle() {
     if (error) std::rethrow_exception(error);
 }
 
+// Queues work for the plugin thread.
 void RecordingPlugin::Post(std::function<void()> work) {
     {
         std::lock_guard<std::mutex> lock(queueMutex);
@@ -210,6 +226,7 @@ void RecordingPlugin::Post(std::function<void()> work) {
     queueChanged.notify_all();
 }
 
+// The plugin thread: runs queued work in order until the plugin goes.
 void RecordingPlugin::Run() {
     std::unique_lock<std::mutex> lock(queueMutex);
     while (true) {
