@@ -65,7 +65,6 @@ class CallbackProxyTest : public ::testing::Test {
 protected:
     // A new world for the scheduler too: its bookkeeping outlives the previous test's objects.
     void SetUp() override { InternalSingleton::EngineSingleton<Scheduler>::Reset(); }
-    void TearDown() override { InternalSingleton::EngineSingleton<Scheduler>::Reset(); }
 
     engine::HeadlessRunner runner;
     std::shared_ptr<RecordingPlugin> plugin = std::make_shared<RecordingPlugin>();
