@@ -16,9 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Whether c is one of the separators the clean-up splits at.
-bool IsAnySeparator(char c) { return c == '/' || c == '\\'; }
-
 // The pieces of text between every `separator`, empty pieces kept.
 std::vector<std::string> SplitKeepingEmpty(const std::string& text, char separator) {
     std::vector<std::string> pieces;
@@ -158,7 +155,8 @@ std::string PathUtils::ValidatePathSeparators(const std::string& s) {
     std::string result;
     size_t start = 0;
     while (start < s.size()) {
-        const auto end = std::find_if(s.begin() + static_cast<std::ptrdiff_t>(start), s.end(), IsAnySeparator);
+        const auto end = std::find_first_of(s.begin() + static_cast<std::ptrdiff_t>(start), s.end(),
+                                            PATH_SEPARATORS.begin(), PATH_SEPARATORS.end());
         const size_t stop = static_cast<size_t>(end - s.begin());
         if (stop > start) {
             if (!result.empty()) result += PLATFORM_SEPARATOR;
