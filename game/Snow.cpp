@@ -1,0 +1,225 @@
+// game/Snow.cpp - the snow canvas and its coverage measure (see Snow.h)
+#include "game/Snow.h"
+
+#include <string>
+
+#include "engine/core/Transform.h"
+#include "engine/graphics/Graphics.h"
+#include "engine/graphics/Material.h"
+#include "engine/graphics/MeshRenderer.h"
+#include "engine/physics/BoxCollider.h"
+#include "framework/core/CustomDebug.h"
+#include "game/Config.h"
+#include "runtime/Errors.h"
+#include "runtime/Random.h"
+
+namespace Snowpaint {
+
+namespace {
+
+const int kDrawMaskTexId = engine::Shader::PropertyToID("_DrawMaskTex");
+const int kNormalMapId = engine::Shader::PropertyToID("_NormalMap");
+
+// The loaded tuning asset; the snow cannot paint or judge without it.
+const Configuration::Config& Tuning() {
+    const Configuration::Config* config = Configuration::Config::Instance();
+    if (config == nullptr) throw runtime::InvalidOperationError("Snow: the \"Config\" settings asset is not loaded.");
+    return *config;
+}
+
+// The live texture of a drawing list entry, or an ArgumentError naming the list and index.
+engine::Texture& DrawingAt(const std::vector<engine::Ref<engine::Texture>>& list, const char* listName, int index) {
+    engine::Texture* texture = list[static_cast<std::size_t>(index)].Get();
+    if (texture == nullptr || !texture->HasPixels())
+        throw runtime::ArgumentError("Snow: " + std::string(listName) + "[" + std::to_string(index) +
+                                     "] is missing or has no pixels.");
+    return *texture;
+}
+
+}  // namespace
+
+// ---- Shared by every instance --------------------------------------------------------------
+
+const engine::GameSeconds Snow::DeltaTimeProgress{0.5};
+const int Snow::BrushPositionId = engine::Shader::PropertyToID("_BrushPos");
+const int Snow::BrushSizeId = engine::Shader::PropertyToID("_BrushSize");
+
+// ---- Hooks ---------------------------------------------------------------------------------
+
+// Both brushes share the shader and differ in size.
+void Snow::OnCreate() {
+    const Configuration::Config& config = Tuning();
+    drawMaterial = std::make_unique<engine::Material>(drawShader.Get());
+    drawMaterial->SetName("Snow draw brush");
+    drawMaterial->SetFloat(BrushSizeId, config.DrawBrushSize());
+    progressMaterial = std::make_unique<engine::Material>(drawShader.Get());
+    progressMaterial->SetName("Snow progress brush");
+    progressMaterial->SetFloat(BrushSizeId, config.ProgressBrushSize());
+}
+
+void Snow::OnDestroy() {
+    StopAllTasks();
+    ReleaseTextures();
+}
+
+// ---- Level ---------------------------------------------------------------------------------
+
+// Checks the content first, so a refused call leaves the previous level as it was.
+void Snow::Init(int levelNumber, bool isUndo) {
+    const int drawings = static_cast<int>(dottedLinearts.size());
+    if (drawings == 0) throw runtime::ArgumentError("Snow: dottedLinearts is empty; a level needs a drawing.");
+    if (solidLinearts.size() != dottedLinearts.size())
+        throw runtime::ArgumentError("Snow: dottedLinearts and solidLinearts differ in length (" + std::to_string(drawings) +
+                                     " and " + std::to_string(solidLinearts.size()) + ").");
+    engine::MeshRenderer* renderer = GetComponent<engine::MeshRenderer>();
+    if (renderer == nullptr) throw runtime::NullReferenceError("Snow: the snow object has no MeshRenderer.");
+    engine::Material* material = renderer->Material();
+    const engine::Texture* normalMap = material != nullptr ? material->GetTexture(kNormalMapId) : nullptr;
+    if (normalMap == nullptr || normalMap->Width() <= 0 || normalMap->Height() <= 0)
+        throw runtime::ArgumentError("Snow: the snow material has no \"_NormalMap\"; its size sets the canvas size.");
+    int index = currentLineartIndex;
+    if (!isUndo) index = levelNumber >= 0 && levelNumber < drawings ? levelNumber : runtime::Random::Range(0, drawings);
+    if (index < 0 || index >= drawings) index = 0;  // an undo before any level: the first drawing
+    engine::Texture& dotted = DrawingAt(dottedLinearts, "dottedLinearts", index);
+    engine::Texture& solid = DrawingAt(solidLinearts, "solidLinearts", index);
+
+    progress = 0.0f;
+    isDone = false;
+    const int width = normalMap->Width(), height = normalMap->Height();
+    ReleaseTextures();
+    maskTexture = NewPainting(width, height);
+    maskTexture->SetName("Snow melt mask");
+    engine::MaterialPropertyBlock overrides;
+    renderer->GetPropertyBlock(overrides);
+    overrides.SetTexture(kDrawMaskTexId, maskTexture.get());
+    renderer->SetPropertyBlock(overrides);
+    progressTexture = NewPainting(width, height);
+    progressTexture->SetName("Snow coverage");
+    readTexture = std::make_unique<engine::Texture2D>(width, height, engine::TextureFormat::RGBA32, false);
+    readTexture->SetName("Snow read-back");
+    readRect = engine::Rect(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height));
+
+    currentLineartIndex = index;
+    material->SetMainTexture(&dotted);
+    ReadLineart(solid);
+
+    StopAllTasks();
+    StartTask(CalcProgress());
+}
+
+// Paints first, then judges by the last measure (what was just painted counts from the next one).
+void Snow::UpdateProgress(engine::Vector3 position, std::optional<engine::Vector3> prevPosition) {
+    Draw(position, prevPosition);
+    if (isDone) return;
+    const Configuration::Config& config = Tuning();
+    if (progress > config.ProgressToAutoCompleteLevel()) {
+        isDone = true;
+        onLevelCompleted();
+    } else if (progress > config.MinProgressToPassLevel()) {
+        onLevelPassed();
+    }
+}
+
+int Snow::GetCollectedStars() const { return Tuning().GetCollectedStars(progress); }
+
+// ---- Canvas --------------------------------------------------------------------------------
+
+// Local x and y over the collider's size, centred on the local origin.
+engine::Vector2 Snow::WorldToUv(engine::Vector3 world) const {
+    const engine::Vector3 local = transform()->WorldToLocalMatrix().MultiplyPoint3x4(world);
+    const engine::BoxCollider* collider = GetComponent<engine::BoxCollider>();
+    if (collider == nullptr) throw runtime::NullReferenceError("Snow: the snow object has no BoxCollider.");
+    const engine::Vector3 size = collider->Size();
+    return {local.x / size.x + 0.5f, local.y / size.y + 0.5f};
+}
+
+// ---- Painting ------------------------------------------------------------------------------
+
+// Each painting is copied into a borrowed texture and brushed back into place.
+void Snow::Draw(engine::Vector3 point, std::optional<engine::Vector3> prevPoint) {
+    if (!maskTexture || !progressTexture) return;  // no level yet: nothing to melt
+    const engine::Vector2 uv = WorldToUv(point);
+    const engine::Vector2 previous = prevPoint ? WorldToUv(*prevPoint) : uv;
+    const engine::Vector4 brush(uv.x, uv.y, previous.x, previous.y);
+    drawMaterial->SetVector(BrushPositionId, brush);
+    progressMaterial->SetVector(BrushPositionId, brush);
+
+    engine::RenderTexture* temporary =
+        engine::RenderTexture::GetTemporary(maskTexture->Width(), maskTexture->Height(), 0, engine::RenderTextureFormat::Default);
+    temporary->DiscardContents();
+    engine::Graphics::Blit(maskTexture.get(), temporary);
+    maskTexture->DiscardContents();
+    engine::Graphics::Blit(temporary, maskTexture.get(), drawMaterial.get(), 0);
+
+    temporary->DiscardContents();
+    engine::Graphics::Blit(progressTexture.get(), temporary);
+    progressTexture->DiscardContents();
+    engine::Graphics::Blit(temporary, progressTexture.get(), progressMaterial.get(), 0);
+    engine::RenderTexture::ReleaseTemporary(temporary);
+}
+
+std::unique_ptr<engine::RenderTexture> Snow::NewPainting(int width, int height) const {
+    auto painting = std::make_unique<engine::RenderTexture>(width, height, 0, engine::RenderTextureFormat::Default);
+    painting->Create();
+    engine::Graphics::SetRenderTarget(painting.get());
+    engine::Graphics::ClearRenderTarget(true, true, engine::Color(0.0f, 0.0f, 0.0f, 0.0f));
+    engine::Graphics::SetRenderTarget(nullptr);
+    return painting;
+}
+
+// A scaled copy of the drawing through a borrowed texture, read back like the coverage.
+void Snow::ReadLineart(const engine::Texture& solid) {
+    engine::RenderTexture* temporary = engine::RenderTexture::GetTemporary(
+        maskTexture->Width(), maskTexture->Height(), 0, engine::RenderTextureFormat::ARGB32);
+    temporary->DiscardContents();
+    engine::Graphics::Blit(&solid, temporary);
+    engine::Graphics::SetRenderTarget(temporary);
+    readTexture->ReadPixels(readRect, 0, 0);
+    readTexture->Apply();
+    engine::Graphics::SetRenderTarget(nullptr);
+    engine::RenderTexture::ReleaseTemporary(temporary);
+
+    lineartPixels.clear();
+    const engine::Color32* pixels = readTexture->Data();
+    const int count = readTexture->Width() * readTexture->Height();
+    for (int i = 0; i < count; ++i)
+        if (pixels[i].a > 0) lineartPixels.push_back(i);
+    filledLineartPixelsCount = static_cast<int>(lineartPixels.size());
+    if (filledLineartPixelsCount == 0)
+        CustomDebug::LogWarning("Snow: solidLinearts[" + std::to_string(currentLineartIndex) +
+                                "] has no opaque pixel; its coverage stays 0.", this);
+}
+
+void Snow::ReleaseTextures() {
+    maskTexture.reset();
+    progressTexture.reset();
+    readTexture.reset();
+}
+
+// ---- Measuring -----------------------------------------------------------------------------
+
+engine::FrameTask Snow::CalcProgress() {
+    while (true) {
+        MeasureOnce();
+        co_await DeltaTimeProgress;
+    }
+}
+
+// A drawing without a single opaque pixel cannot be covered: its measure stays 0, never 0/0.
+void Snow::MeasureOnce() {
+    if (!progressTexture || !readTexture) return;
+    engine::Graphics::SetRenderTarget(progressTexture.get());
+    readTexture->ReadPixels(readRect, 0, 0);
+    readTexture->Apply();
+    engine::Graphics::SetRenderTarget(nullptr);
+    if (filledLineartPixelsCount == 0) {
+        progress = 0.0f;
+        return;
+    }
+    const engine::Color32* pixels = readTexture->Data();
+    int covered = 0;
+    for (const int i : lineartPixels) covered += pixels[i].r > 0 ? 1 : 0;
+    progress = static_cast<float>(covered) / static_cast<float>(filledLineartPixelsCount);
+}
+
+}  // namespace Snowpaint

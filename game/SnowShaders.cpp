@@ -1,0 +1,220 @@
+// game/SnowShaders.cpp - the brush and snow-surface kernels (see SnowShaders.h)
+//
+// Kernels run once per span of a row, on the device's worker threads, so they read only the
+// draw's context and allocate nothing. The brush resolves its stroke once per span and tests
+// each row against the stroke's bounding box before any per-pixel work.
+#include "game/SnowShaders.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/graphics/Shader.h"
+#include "engine/graphics/Texture.h"
+#include "engine/math/Scalar.h"
+
+namespace Snowpaint {
+
+namespace {
+
+using engine::Color;
+using engine::Color32;
+using engine::FragmentSpan;
+using engine::KernelContext;
+using engine::PropertyType;
+using engine::Texture;
+using engine::Vector4;
+
+const int kBrushPosId = engine::Shader::PropertyToID("_BrushPos");
+const int kBrushSizeId = engine::Shader::PropertyToID("_BrushSize");
+const int kDrawMaskId = engine::Shader::PropertyToID("_DrawMaskTex");
+const int kNormalMapId = engine::Shader::PropertyToID("_NormalMap");
+const int kSnowTexId = engine::Shader::PropertyToID("_SnowTex");
+
+// ---- Brush ---------------------------------------------------------------------------------
+
+// One stroke in texture coordinates: the segment a -> b, its radius and bounding box.
+struct Stroke {
+    float ax = 0, ay = 0;          // start (the previous point)
+    float dx = 0, dy = 0;          // b - a
+    float inverseLength2 = 0;      // 1 / |b - a|^2, 0 for a dot
+    float radius = 0;              // half the brush size
+    float radius2 = 0;             // radius squared
+    float inverseRim = 0;          // 1 / width of the soft rim
+    float minU = 0, maxU = 0;      // bounding box, radius included
+    float minV = 0, maxV = 0;
+};
+
+// The stroke of "_BrushPos" and "_BrushSize".
+Stroke ResolveStroke(const KernelContext& context) {
+    const Vector4 position = context.GetVector(kBrushPosId);
+    Stroke s;
+    s.radius = 0.5f * context.GetFloat(kBrushSizeId);
+    s.ax = position.z;
+    s.ay = position.w;
+    s.dx = position.x - position.z;
+    s.dy = position.y - position.w;
+    const float length2 = s.dx * s.dx + s.dy * s.dy;
+    s.inverseLength2 = length2 > 0.0f ? 1.0f / length2 : 0.0f;
+    s.radius2 = s.radius * s.radius;
+    s.inverseRim = s.radius > 0.0f ? 1.0f / (s.radius * SnowShaders::kBrushRimShare) : 0.0f;
+    s.minU = std::min(position.x, position.z) - s.radius;
+    s.maxU = std::max(position.x, position.z) + s.radius;
+    s.minV = std::min(position.y, position.w) - s.radius;
+    s.maxV = std::max(position.y, position.w) + s.radius;
+    return s;
+}
+
+// How much of the stroke covers (u, v): 0 outside the radius, at least one byte step inside.
+inline float StrokeCoverage(const Stroke& s, float u, float v) {
+    const float px = u - s.ax, py = v - s.ay;
+    float t = (px * s.dx + py * s.dy) * s.inverseLength2;
+    t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
+    const float ex = px - t * s.dx, ey = py - t * s.dy;
+    const float distance2 = ex * ex + ey * ey;
+    if (!(distance2 < s.radius2)) return 0.0f;
+    const float coverage = (s.radius - std::sqrt(distance2)) * s.inverseRim;
+    constexpr float kOneStep = 1.0f / 255.0f;
+    return coverage < kOneStep ? kOneStep : (coverage > 1.0f ? 1.0f : coverage);
+}
+
+// Adds the stroke to one output pixel.
+inline void ApplyStroke(Color& pixel, float coverage) {
+    pixel.r = std::max(pixel.r, coverage);
+    pixel.a = std::max(pixel.a, coverage);
+}
+
+// The source's texel row that lines up with this span, or null when the span samples the
+// source at other points (another size, or a span of a rasterized mesh).
+const Color32* AlignedSourceRow(const Texture* source, const FragmentSpan& span) {
+    if (source == nullptr || !source->HasPixels() || span.count <= 0) return nullptr;
+    const int width = source->Width(), height = source->Height();
+    if (span.x < 0 || span.x + span.count > width) return nullptr;
+    const int last = span.count - 1;
+    if (span.v[0] != span.v[last]) return nullptr;
+    const float rowCentre = span.v[0] * static_cast<float>(height) - 0.5f;
+    const int row = static_cast<int>(std::lround(rowCentre));
+    if (row < 0 || row >= height || std::fabs(rowCentre - static_cast<float>(row)) > 1e-3f) return nullptr;
+    const float firstCentre = span.u[0] * static_cast<float>(width) - 0.5f;
+    const float lastCentre = span.u[last] * static_cast<float>(width) - 0.5f;
+    if (std::fabs(firstCentre - static_cast<float>(span.x)) > 1e-3f ||
+        std::fabs(lastCentre - static_cast<float>(span.x + last)) > 1e-3f)
+        return nullptr;
+    return source->Row(row) + span.x;
+}
+
+// Source plus stroke. A blit's spans are whole rows that line up with the source's texels:
+// those are copied texel for texel, and only the columns inside the stroke's box are tested.
+void BrushKernel(const KernelContext& context, const FragmentSpan& span) {
+    const Texture* source = context.mainTexture;
+    const Stroke stroke = ResolveStroke(context);
+    const Color32* row = AlignedSourceRow(source, span);
+    if (row != nullptr) {
+        for (int i = 0; i < span.count; ++i) span.out[i] = engine::ToColor(row[i]);
+        const float v = span.v[0];
+        if (!(stroke.radius > 0.0f) || v < stroke.minV || v > stroke.maxV) return;
+        // Columns whose centres may lie in the box; u grows by the same step along a blit row.
+        const float step = span.count > 1 ? (span.u[span.count - 1] - span.u[0]) / static_cast<float>(span.count - 1) : 1.0f;
+        const int first = std::max(0, static_cast<int>(std::floor((stroke.minU - span.u[0]) / step)));
+        const int end = std::min(span.count, static_cast<int>(std::ceil((stroke.maxU - span.u[0]) / step)) + 1);
+        for (int i = first; i < end; ++i) {
+            const float coverage = StrokeCoverage(stroke, span.u[i], v);
+            if (coverage > 0.0f) ApplyStroke(span.out[i], coverage);
+        }
+        return;
+    }
+    // Any other span: sample the source (transparent when there is none) and test every pixel.
+    const bool hasSource = source != nullptr && source->HasPixels();
+    for (int i = 0; i < span.count; ++i) {
+        const float u = span.u[i], v = span.v[i];
+        span.out[i] = hasSource ? source->Sample(u, v) : Color(0.0f, 0.0f, 0.0f, 0.0f);
+        if (stroke.radius > 0.0f && u >= stroke.minU && u <= stroke.maxU && v >= stroke.minV && v <= stroke.maxV) {
+            const float coverage = StrokeCoverage(stroke, u, v);
+            if (coverage > 0.0f) ApplyStroke(span.out[i], coverage);
+        }
+    }
+}
+
+// ---- Surface -------------------------------------------------------------------------------
+
+// Colours of the look, linear 0..1.
+constexpr Color kSnowWhite{0.96f, 0.97f, 1.0f, 1.0f};     // snow colour without a snow texture
+constexpr Color kSnowShade{0.80f, 0.87f, 0.98f, 1.0f};    // cool blue in the shadow of the grain
+constexpr Color kMeltYellow{0.97f, 0.80f, 0.27f, 1.0f};   // warm melt
+constexpr Color kFilledDot{0.66f, 0.42f, 0.07f, 1.0f};    // a dot under melt: warm amber
+constexpr float kLightX = -0.40f, kLightY = 0.50f, kLightZ = 0.77f;  // towards the light, tangent space
+constexpr float kRimDarkening = 0.30f;                    // share of brightness lost at a stroke's rim
+constexpr float kMeltEdge = 0.30f;                        // mask red at which melt is fully shown
+
+// Snow lit through the normal map, melt from the mask, the dotted drawing on top.
+void SnowSurfaceKernel(const KernelContext& context, const FragmentSpan& span) {
+    const Texture* dots = context.mainTexture;
+    const Texture* mask = context.GetTexture(kDrawMaskId);
+    const Texture* normals = context.GetTexture(kNormalMapId);
+    const Texture* snow = context.GetTexture(kSnowTexId);
+    const bool hasDots = dots != nullptr && dots->HasPixels();
+    const bool hasMask = mask != nullptr && mask->HasPixels();
+    const bool hasNormals = normals != nullptr && normals->HasPixels();
+    const bool hasSnow = snow != nullptr && snow->HasPixels();
+    const Vector4 st = context.mainTextureST;
+    const float lightLength = std::sqrt(kLightX * kLightX + kLightY * kLightY + kLightZ * kLightZ);
+    const float lx = kLightX / lightLength, ly = kLightY / lightLength, lz = kLightZ / lightLength;
+    for (int i = 0; i < span.count; ++i) {
+        const float u = span.u[i], v = span.v[i];
+        // Grain: how much the normal faces the light, 0 (shade) .. 1 (lit).
+        float lit = lz;
+        if (hasNormals) {
+            const Color n = normals->Sample(u, v);
+            const float nx = n.r * 2.0f - 1.0f, ny = n.g * 2.0f - 1.0f, nz = n.b * 2.0f - 1.0f;
+            const float length = std::sqrt(nx * nx + ny * ny + nz * nz);
+            lit = length > 1e-5f ? (nx * lx + ny * ly + nz * lz) / length : lz;
+        }
+        const float grain = engine::Clamp01((lit - 0.2f) / 0.8f);
+        const Color albedo = hasSnow ? snow->Sample(u, v) : kSnowWhite;
+        Color colour = Color::LerpUnclamped(kSnowShade, Color::white(), grain) * albedo;
+
+        // Melt: fully shown from kMeltEdge up, darkest where the mask is half way (a rim).
+        float melt = 0.0f;
+        if (hasMask) {
+            const float m = engine::Clamp01(mask->Sample(u, v).r);
+            if (m > 0.0f) {
+                const float t = engine::Clamp01(m / kMeltEdge);
+                melt = t * t * (3.0f - 2.0f * t);
+                const float rim = 4.0f * m * (1.0f - m);
+                const float brightness = (0.78f + 0.26f * grain) * (1.0f - kRimDarkening * rim);
+                colour = Color::LerpUnclamped(colour, kMeltYellow * brightness, melt);
+            }
+        }
+        if (hasDots) {
+            const Color dot = dots->Sample(u * st.x + st.z, v * st.y + st.w) * context.mainColor;
+            const Color dotColour = Color::LerpUnclamped(dot, kFilledDot, melt);
+            colour = Color::LerpUnclamped(colour, dotColour, engine::Clamp01(dot.a));
+        }
+        colour.a = 1.0f;
+        span.out[i] = colour;
+    }
+}
+
+// ---- Registration --------------------------------------------------------------------------
+
+const engine::ShaderRegistration brush(
+    SnowShaders::Brush,
+    {{{BrushKernel, engine::BlendMode::Opaque, false, false, engine::CullMode::Off}},
+     {{"_MainTex", PropertyType::Texture, {}},
+      {"_BrushPos", PropertyType::Vector, {0.0f, 0.0f, 0.0f, 0.0f}},
+      {"_BrushSize", PropertyType::Float, {0.0f, 0.0f, 0.0f, 0.0f}}},
+     2000});
+
+const engine::ShaderRegistration surface(
+    SnowShaders::Surface,
+    {{{SnowSurfaceKernel, engine::BlendMode::Opaque, true, true, engine::CullMode::Off}},
+     {{"_MainTex", PropertyType::Texture, {}},
+      {"_MainTex_ST", PropertyType::Vector, {1.0f, 1.0f, 0.0f, 0.0f}},
+      {"_Color", PropertyType::Vector, {1.0f, 1.0f, 1.0f, 1.0f}},
+      {"_DrawMaskTex", PropertyType::Texture, {}},
+      {"_NormalMap", PropertyType::Texture, {}},
+      {"_SnowTex", PropertyType::Texture, {}}},
+     2000});
+
+}  // namespace
+
+}  // namespace Snowpaint

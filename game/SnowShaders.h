@@ -1,0 +1,29 @@
+// game/SnowShaders.h - the two kernels of the snow field: the brush that paints strokes into
+// the melt mask and the coverage painting, and the surface that shows the snow
+//
+// Both register by name at static initialisation (find them with engine::Shader::Find).
+//
+// Brush ("Snowpaint/Brush"), run as a full-texture blit, pass 0: every pixel is the source
+// ("_MainTex") unchanged, except within "_BrushSize" / 2 (texture-coordinate units) of the
+// segment from ("_BrushPos".z, .w) to ("_BrushPos".x, .y), where red and alpha become
+// max(source, stroke); the stroke is 1 inside and falls off over the outer kBrushRimShare of the
+// radius, and is at least one byte step wherever a pixel's centre lies inside the radius, so
+// "red above zero" marks exactly the pixels the brush touched. Equal points make a dot. Rows and
+// columns outside the stroke's bounding box are copied without any distance test.
+//
+// Surface ("Snowpaint/Snow Surface"), pass 0, for the snow field's mesh: the snow colour
+// ("_SnowTex", near white when unset) lit through "_NormalMap" by a fixed light, with cool blue in
+// the shade; the dotted drawing ("_MainTex") over it; melt from "_DrawMaskTex" red in warm yellow,
+// darker where red is mid (the rim of a stroke), the grain still showing; dots under melt turn
+// warm amber, so covered dots read as filled in.
+#pragma once
+
+namespace Snowpaint {
+
+struct SnowShaders {
+    static constexpr const char* Brush = "Snowpaint/Brush";            // the stroke kernel
+    static constexpr const char* Surface = "Snowpaint/Snow Surface";   // the snow field's look
+    static constexpr float kBrushRimShare = 0.35f;                     // soft outer share of the radius
+};
+
+}  // namespace Snowpaint
