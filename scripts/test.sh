@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Builds everything in Release (build/release) and runs every test through CTest.
 # Pass --sanitize to build and run the tests with AddressSanitizer and UBSan instead
-# (build/asan), or --tsan for ThreadSanitizer (build/tsan).
+# (build/asan), or --tsan to build the test programs of the threaded modules (the scheduler's
+# hand-off, the Java bridge and its plugin threads, the platform's background writers) with
+# ThreadSanitizer and run them (build/tsan).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bash "$root/scripts/install-deps.sh"
 jobs="$(nproc)"
+tsan_programs=(test_framework_core test_framework_android test_engine_java test_nativeplugin test_engine_platform)
 case "${1:-}" in
   --sanitize) dir="$root/build/asan"; flags=(-DCMAKE_BUILD_TYPE=Debug -DSNOWPAINT_SANITIZE=address -DSNOWPAINT_BENCH=OFF) ;;
   --tsan)     dir="$root/build/tsan"; flags=(-DCMAKE_BUILD_TYPE=Debug -DSNOWPAINT_SANITIZE=thread -DSNOWPAINT_BENCH=OFF) ;;
@@ -13,7 +16,18 @@ case "${1:-}" in
   *) echo "usage: $0 [--sanitize|--tsan]" >&2; exit 2 ;;
 esac
 cmake -S "$root" -B "$dir" "${flags[@]}" >/dev/null
-cmake --build "$dir" -j "$jobs"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
+
+if [ "${1:-}" = "--tsan" ]; then
+  cmake --build "$dir" -j "$jobs" --target "${tsan_programs[@]}"
+  status=0
+  for program in "${tsan_programs[@]}"; do
+    "$dir/$program" --gtest_brief=1 || status=1
+  done
+  exit $status
+fi
+
+cmake --build "$dir" -j "$jobs"
 ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 300
