@@ -1,5 +1,6 @@
 // The built-in kernels: unlit texture and colour, alpha-blended and additive particles, the
 // interface kernel, and a plain copy for blits. They register by name at static initialisation.
+#include "engine/graphics/BuiltinKernels.h"
 #include "engine/graphics/Shader.h"
 #include "engine/graphics/Texture.h"
 
@@ -10,6 +11,10 @@ namespace {
 // Texture coordinates with the main texture's tiling and offset.
 inline float TileU(const KernelContext& c, float u) { return u * c.mainTextureST.x + c.mainTextureST.z; }
 inline float TileV(const KernelContext& c, float v) { return v * c.mainTextureST.y + c.mainTextureST.w; }
+
+}  // namespace
+
+namespace builtin {
 
 // _Color x _MainTex.
 void UnlitTextureKernel(const KernelContext& context, const FragmentSpan& span) {
@@ -46,6 +51,15 @@ void CopyKernel(const KernelContext& context, const FragmentSpan& span) {
     const Texture* texture = context.mainTexture;
     for (int i = 0; i < span.count; ++i) span.out[i] = SampleOrWhite(texture, span.u[i], span.v[i]);
 }
+
+}  // namespace builtin
+
+namespace {
+
+using builtin::CopyKernel;
+using builtin::TintedTextureKernel;
+using builtin::UnlitColorKernel;
+using builtin::UnlitTextureKernel;
 
 // Declared properties of the colour-and-texture kernels.
 std::vector<ShaderProperty> TextureAndColor() {

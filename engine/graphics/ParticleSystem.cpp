@@ -22,21 +22,6 @@ const Material& DefaultParticleMaterial() {
     return *material;
 }
 
-// Quad index pattern, grown to the largest particle count drawn.
-const std::vector<int>& QuadIndices(int quads) {
-    static std::vector<int> indices;
-    const int have = static_cast<int>(indices.size() / 6);
-    if (have < quads) {
-        indices.reserve(static_cast<std::size_t>(quads) * 6);
-        for (int q = have; q < quads; ++q) {
-            const int base = q * 4;
-            const int pattern[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
-            indices.insert(indices.end(), pattern, pattern + 6);
-        }
-    }
-    return indices;
-}
-
 }  // namespace
 
 // ---- Curves --------------------------------------------------------------------------------
@@ -288,6 +273,7 @@ void ParticleSystem::OnEnable() {
 void ParticleSystem::OnUpdate() { Simulate(engine::Time::DeltaTime()); }
 
 // Camera-facing quads built in view space, then projected; one draw for the whole system.
+// Unrotated quads reach the rasterizer as screen-aligned rectangles.
 void ParticleSystem::Draw(const RenderContext& context) {
     if (count == 0) return;
     const engine::Material* material = MaterialFor(0);
@@ -328,10 +314,8 @@ void ParticleSystem::Draw(const RenderContext& context) {
             quad[k].color = tint;
         }
     }
-    const std::vector<int>& indices = QuadIndices(count);
     const KernelContext kernelContext(material, Overrides());
-    Rasterizer::DrawTriangles(*context.target, context.viewport, *pass, kernelContext, vertices.data(),
-                              static_cast<int>(vertices.size()), indices.data(), count * 6);
+    Rasterizer::DrawQuads(*context.target, context.viewport, *pass, kernelContext, vertices.data(), count);
 }
 
 }  // namespace engine

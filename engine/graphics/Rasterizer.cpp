@@ -11,10 +11,12 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/graphics/BuiltinKernels.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/PixelSpan.h"
 #include "engine/graphics/RenderTexture.h"
 #include "engine/graphics/Shader.h"
+#include "engine/graphics/SpanFill.h"
 #include "engine/graphics/WorkerPool.h"
 
 namespace engine {
@@ -25,6 +27,7 @@ constexpr std::int64_t kSubpixel = 256;   // fixed-point steps per pixel
 constexpr float kGuardBand = 4.0f;        // clip x and y at this many viewport half-sizes
 constexpr int kBandRows = 16;             // rows per parallel band
 constexpr int kMaxClipVertices = 12;      // a triangle clipped by six planes
+constexpr int kAffineRun = 16;           // pixels between exact perspective divides
 
 // An attribute as a linear function of the pixel position.
 struct Plane {
@@ -43,6 +46,9 @@ struct SetupTriangle {
     bool affine;             // every vertex has the same w: no per-pixel divide
     bool flatColor;          // every vertex has the same colour
     Color flat;              // that colour
+    bool rect = false;       // an axis-aligned rectangle: the box is its exact coverage
+    bool fast = false;       // filled by the integer path
+    std::uint32_t constant = 0xFFFFFFFFu;  // the integer path's tint (or colour when untextured)
 };
 
 // Floor and ceiling of a / b for b > 0.
@@ -183,29 +189,200 @@ bool Setup(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c, const 
     return true;
 }
 
+// How the integer path fills the spans of one draw.
+struct FastFill {
+    bool on = false;                 // a built-in kernel with integer filling
+    bool textured = false;           // samples the main texture
+    bool vertexColour = false;       // times the triangle's colour
+    bool tiled = true;               // "_MainTex_ST" applies
+    Color tint = Color::white();     // "_Color" (white for the copy kernel)
+    Vector4 st{1.0f, 1.0f, 0.0f, 0.0f};
+    spanfill::TexelSource texture;   // the main texture, when textured
+};
+
+// The integer path for the built-in kernels whose textures it can sample.
+FastFill ChooseFill(const ShaderPass& pass, const KernelContext& context) {
+    FastFill fill;
+    const SpanKernel kernel = pass.kernel;
+    const bool unlit = kernel == builtin::UnlitTextureKernel, tinted = kernel == builtin::TintedTextureKernel;
+    const bool colour = kernel == builtin::UnlitColorKernel, copy = kernel == builtin::CopyKernel;
+    if (!unlit && !tinted && !colour && !copy) return fill;
+    fill.tint = copy ? Color::white() : context.mainColor;
+    fill.st = context.mainTextureST;
+    fill.tiled = !copy;
+    fill.vertexColour = tinted;
+    const Texture* texture = context.mainTexture;
+    if (!colour && texture != nullptr && texture->HasPixels()) {
+        if (!fill.texture.Bind(texture)) return fill;
+        fill.textured = true;
+    }
+    fill.on = true;
+    return fill;
+}
+
+// True when every channel lies in 0..1, so bytes hold it exactly as the float path clamps it.
+bool InUnitRange(const Color& c) {
+    return c.r >= 0.0f && c.r <= 1.0f && c.g >= 0.0f && c.g <= 1.0f && c.b >= 0.0f && c.b <= 1.0f && c.a >= 0.0f &&
+           c.a <= 1.0f;
+}
+
+// Decides whether the integer path fills triangle t, and with which constant colour.
+void PrepareFast(const FastFill& fill, SetupTriangle& t) {
+    t.fast = false;
+    if (!fill.on) return;
+    if (fill.vertexColour && !t.flatColor) return;
+    const Color constant = fill.vertexColour ? fill.tint * t.flat : fill.tint;
+    if (!InUnitRange(constant)) return;
+    t.constant = spanfill::Bits(ToColor32(constant));
+    t.fast = true;
+}
+
 // Everything one band needs to fill rows.
 struct DrawJob {
     RenderTexture* target;
+    Color32* colour;                 // the target's texels, writable
+    float* depth;                    // its depth buffer, or null
     const ShaderPass* pass;
     const KernelContext* context;
+    const FastFill* fill;
     const std::vector<SetupTriangle>* triangles;
     Viewport viewport;
 };
 
+// Pixels from x on that a straight line between exact coordinates keeps within 1/8 pixel of
+// the perspective-correct ones: the error over n pixels is about n * n * |d(1/w)/dx| / (4 / w).
+int AffineRun(const SetupTriangle& t, float x, float py, int left) {
+    const float iw = t.invW.At(x, py), d = std::fabs(t.invW.dx);
+    int n = kAffineRun;
+    if (d > 0.0f) {
+        const float limit = std::sqrt(std::fabs(iw) / (2.0f * d));
+        if (limit < static_cast<float>(kAffineRun)) n = limit < 1.0f ? 1 : static_cast<int>(limit);
+    }
+    return std::min(n, left);
+}
+
+// Per-thread texel buffer of the integer path.
+std::uint32_t* FastScratch(int count) {
+    static thread_local std::vector<std::uint32_t> scratch;
+    if (static_cast<int>(scratch.size()) < count) scratch.resize(static_cast<std::size_t>(count));
+    return scratch.data();
+}
+
+// The integer path over pixels x .. x + count - 1 of row y.
+void FillFast(const DrawJob& job, const SetupTriangle& t, int y, int x, int count, Color32* row) {
+    const FastFill& fill = *job.fill;
+    const BlendMode blend = job.pass->blend;
+    if (!fill.textured) {
+        spanfill::BlendConstant(row + x, t.constant, count, blend);
+        return;
+    }
+    std::uint32_t* texels = FastScratch(count);
+    const float py = static_cast<float>(y) + 0.5f;
+    const float su = fill.tiled ? fill.st.x : 1.0f, sv = fill.tiled ? fill.st.y : 1.0f;
+    const float ou = fill.tiled ? fill.st.z : 0.0f, ov = fill.tiled ? fill.st.w : 0.0f;
+    if (t.affine) {
+        const float px = static_cast<float>(x) + 0.5f;
+        spanfill::Sample(fill.texture, t.uOverW.At(px, py) * su + ou, t.uOverW.dx * su, t.vOverW.At(px, py) * sv + ov,
+                         t.vOverW.dx * sv, count, texels);
+    } else {
+        // Exact coordinates every kAffineRun pixels, straight lines between.
+        float pxA = static_cast<float>(x) + 0.5f;
+        float wA = 1.0f / t.invW.At(pxA, py);
+        float uA = t.uOverW.At(pxA, py) * wA, vA = t.vOverW.At(pxA, py) * wA;
+        for (int start = 0, n = 0; start < count; start += n) {
+            n = AffineRun(t, pxA, py, count - start);
+            const float pxB = pxA + static_cast<float>(n);
+            const float wB = 1.0f / t.invW.At(pxB, py);
+            const float uB = t.uOverW.At(pxB, py) * wB, vB = t.vOverW.At(pxB, py) * wB;
+            const float inverse = 1.0f / static_cast<float>(n);
+            spanfill::Sample(fill.texture, uA * su + ou, (uB - uA) * inverse * su, vA * sv + ov, (vB - vA) * inverse * sv, n,
+                             texels + start);
+            pxA = pxB;
+            uA = uB;
+            vA = vB;
+        }
+    }
+    if (t.constant != 0xFFFFFFFFu) spanfill::Modulate(texels, count, spanfill::FromBits(t.constant));
+    spanfill::Blend(row + x, texels, count, blend);
+}
+
+// The kernel path: attributes into the scratch arrays for pixels lo .. lo + count - 1.
+void Interpolate(const SetupTriangle& t, int y, int lo, int count, SpanScratch& scratch) {
+    const float py = static_cast<float>(y) + 0.5f;
+    const float px = static_cast<float>(lo) + 0.5f;
+    float* u = scratch.u.data();
+    float* v = scratch.v.data();
+    Color* color = scratch.color.data();
+    if (t.affine) {
+        // The planes hold the attributes themselves.
+        const float u0 = t.uOverW.At(px, py), v0 = t.vOverW.At(px, py);
+        const float du = t.uOverW.dx, dv = t.vOverW.dx;
+        for (int i = 0; i < count; ++i) {
+            u[i] = u0 + du * static_cast<float>(i);
+            v[i] = v0 + dv * static_cast<float>(i);
+        }
+        if (t.flatColor) {
+            std::fill(color, color + count, t.flat);
+        } else {
+            float c[4], dc[4];
+            for (int ch = 0; ch < 4; ++ch) {
+                c[ch] = t.color[ch].At(px, py);
+                dc[ch] = t.color[ch].dx;
+            }
+            for (int i = 0; i < count; ++i) {
+                const float k = static_cast<float>(i);
+                color[i] = Color(c[0] + dc[0] * k, c[1] + dc[1] * k, c[2] + dc[2] * k, c[3] + dc[3] * k);
+            }
+        }
+        return;
+    }
+    // w exactly every kAffineRun pixels and on a straight line between; attributes over w times it.
+    float* wOf = scratch.w.data();
+    for (int start = 0, n = 0; start < count; start += n) {
+        const float xa = px + static_cast<float>(start);
+        n = AffineRun(t, xa, py, count - start);
+        const float wa = 1.0f / t.invW.At(xa, py), wb = 1.0f / t.invW.At(xa + static_cast<float>(n), py);
+        const float dw = (wb - wa) / static_cast<float>(n);
+        for (int i = 0; i < n; ++i) wOf[start + i] = wa + dw * static_cast<float>(i);
+    }
+    const float uw0 = t.uOverW.At(px, py), vw0 = t.vOverW.At(px, py);
+    const float duw = t.uOverW.dx, dvw = t.vOverW.dx;
+    for (int i = 0; i < count; ++i) {
+        const float k = static_cast<float>(i);
+        u[i] = (uw0 + duw * k) * wOf[i];
+        v[i] = (vw0 + dvw * k) * wOf[i];
+    }
+    if (t.flatColor) {
+        std::fill(color, color + count, t.flat);
+    } else {
+        float c[4], dc[4];
+        for (int ch = 0; ch < 4; ++ch) {
+            c[ch] = t.color[ch].At(px, py);
+            dc[ch] = t.color[ch].dx;
+        }
+        for (int i = 0; i < count; ++i) {
+            const float k = static_cast<float>(i), w = wOf[i];
+            color[i] = Color((c[0] + dc[0] * k) * w, (c[1] + dc[1] * k) * w, (c[2] + dc[2] * k) * w, (c[3] + dc[3] * k) * w);
+        }
+    }
+}
+
 // Fills row y of triangle t.
 void FillRow(const DrawJob& job, const SetupTriangle& t, int y, SpanScratch& scratch) {
     int lo = t.minX, hi = t.maxX;
-    for (int k = 0; k < 3; ++k) {
-        const std::int64_t value = t.origin[k] + t.stepY[k] * y;  // at x = 0
-        const std::int64_t step = t.stepX[k];
-        if (step > 0) {
-            const std::int64_t first = CeilDiv(-value, step);
-            if (first > lo) lo = static_cast<int>(std::min<std::int64_t>(first, hi + 1));
-        } else if (step < 0) {
-            const std::int64_t last = FloorDiv(value, -step);
-            if (last < hi) hi = static_cast<int>(std::max<std::int64_t>(last, lo - 1));
-        } else if (value < 0) {
-            return;
+    if (!t.rect) {
+        for (int k = 0; k < 3; ++k) {
+            const std::int64_t value = t.origin[k] + t.stepY[k] * y;  // at x = 0
+            const std::int64_t step = t.stepX[k];
+            if (step > 0) {
+                const std::int64_t first = CeilDiv(-value, step);
+                if (first > lo) lo = static_cast<int>(std::min<std::int64_t>(first, hi + 1));
+            } else if (step < 0) {
+                const std::int64_t last = FloorDiv(value, -step);
+                if (last < hi) hi = static_cast<int>(std::max<std::int64_t>(last, lo - 1));
+            } else if (value < 0) {
+                return;
+            }
         }
     }
     if (lo > hi) return;
@@ -215,75 +392,31 @@ void FillRow(const DrawJob& job, const SetupTriangle& t, int y, SpanScratch& scr
     const float px = static_cast<float>(lo) + 0.5f;
 
     // Depth: test first, so the kernel runs only on visible runs.
-    float* depthRow = job.target->DepthData() != nullptr
-                          ? job.target->DepthData() + static_cast<std::size_t>(y) * job.target->Width()
-                          : nullptr;
+    const int width = job.target->Width();
+    float* depthRow = job.depth != nullptr ? job.depth + static_cast<std::size_t>(y) * width : nullptr;
     float* depth = scratch.depth.data();
     std::uint8_t* visible = scratch.visible.data();
     {
-        float d = t.depth.At(px, py);
-        const float dd = t.depth.dx;
-        const bool test = job.pass->depthTest && depthRow != nullptr;
-        for (int i = 0; i < count; ++i, d += dd) {
-            depth[i] = d;
-            visible[i] = d >= 0.0f && d <= 1.0f && (!test || d <= depthRow[lo + i]);
-        }
-    }
-
-    // Attributes along the span.
-    float* u = scratch.u.data();
-    float* v = scratch.v.data();
-    Color* color = scratch.color.data();
-    if (t.affine) {
-        // The planes hold the attributes themselves.
-        float uu = t.uOverW.At(px, py), vv = t.vOverW.At(px, py);
-        const float du = t.uOverW.dx, dv = t.vOverW.dx;
-        for (int i = 0; i < count; ++i, uu += du, vv += dv) {
-            u[i] = uu;
-            v[i] = vv;
-        }
-        if (t.flatColor) {
-            std::fill(color, color + count, t.flat);
-        } else {
-            float c[4], dc[4];
-            for (int ch = 0; ch < 4; ++ch) {
-                c[ch] = t.color[ch].At(px, py);
-                dc[ch] = t.color[ch].dx;
-            }
+        const float d0 = t.depth.At(px, py), dd = t.depth.dx;
+        if (job.pass->depthTest && depthRow != nullptr) {
+            const float* against = depthRow + lo;
             for (int i = 0; i < count; ++i) {
-                color[i] = Color(c[0], c[1], c[2], c[3]);
-                for (int ch = 0; ch < 4; ++ch) c[ch] += dc[ch];
+                const float d = d0 + dd * static_cast<float>(i);
+                depth[i] = d;
+                visible[i] = d >= 0.0f && d <= 1.0f && d <= against[i];
             }
-        }
-    } else {
-        float iw = t.invW.At(px, py), uw = t.uOverW.At(px, py), vw = t.vOverW.At(px, py);
-        const float diw = t.invW.dx, duw = t.uOverW.dx, dvw = t.vOverW.dx;
-        float* wOf = scratch.w.data();
-        for (int i = 0; i < count; ++i, iw += diw, uw += duw, vw += dvw) {
-            const float w = 1.0f / iw;
-            wOf[i] = w;
-            u[i] = uw * w;
-            v[i] = vw * w;
-        }
-        if (t.flatColor) {
-            std::fill(color, color + count, t.flat);
         } else {
-            float c[4], dc[4];
-            for (int ch = 0; ch < 4; ++ch) {
-                c[ch] = t.color[ch].At(px, py);
-                dc[ch] = t.color[ch].dx;
-            }
             for (int i = 0; i < count; ++i) {
-                const float w = wOf[i];
-                color[i] = Color(c[0] * w, c[1] * w, c[2] * w, c[3] * w);
-                for (int ch = 0; ch < 4; ++ch) c[ch] += dc[ch];
+                const float d = d0 + dd * static_cast<float>(i);
+                depth[i] = d;
+                visible[i] = d >= 0.0f && d <= 1.0f;
             }
         }
     }
 
-    // Runs of visible pixels: kernel, blend, depth write.
-    Color32* targetRow = job.target->Row(y);
+    Color32* targetRow = job.colour + static_cast<std::size_t>(y) * width;
     const bool writeDepth = job.pass->depthWrite && depthRow != nullptr;
+    bool interpolated = false;
     for (int start = 0; start < count;) {
         if (!visible[start]) {
             ++start;
@@ -291,17 +424,25 @@ void FillRow(const DrawJob& job, const SetupTriangle& t, int y, SpanScratch& scr
         }
         int end = start + 1;
         while (end < count && visible[end]) ++end;
-        FragmentSpan span;
-        span.x = lo + start;
-        span.y = y;
-        span.count = end - start;
-        span.u = u + start;
-        span.v = v + start;
-        span.color = color + start;
-        span.out = scratch.out.data() + start;
-        job.pass->kernel(*job.context, span);
-        WriteSpan(targetRow + span.x, span.out, span.count, job.pass->blend);
-        if (writeDepth) std::copy(depth + start, depth + end, depthRow + span.x);
+        if (t.fast) {
+            FillFast(job, t, y, lo + start, end - start, targetRow);
+        } else {
+            if (!interpolated) {
+                Interpolate(t, y, lo, count, scratch);
+                interpolated = true;
+            }
+            FragmentSpan span;
+            span.x = lo + start;
+            span.y = y;
+            span.count = end - start;
+            span.u = scratch.u.data() + start;
+            span.v = scratch.v.data() + start;
+            span.color = scratch.color.data() + start;
+            span.out = scratch.out.data() + start;
+            job.pass->kernel(*job.context, span);
+            WriteSpan(targetRow + span.x, span.out, span.count, job.pass->blend);
+        }
+        if (writeDepth) std::copy(depth + start, depth + end, depthRow + lo + start);
         start = end;
     }
 }
@@ -315,65 +456,138 @@ void FillBand(const DrawJob& job, int y0, int y1) {
     }
 }
 
-}  // namespace
+// The target's pixel box of a viewport: x0..x1-1, y0..y1-1.
+struct Clip {
+    int x0, y0, x1, y1;
+    bool IsEmpty() const { return x1 <= x0 || y1 <= y0; }
+};
 
-// Sets every triangle up on the calling thread, then fills bands in parallel.
-void Rasterizer::DrawTriangles(RenderTexture& target, const Viewport& viewportValue, const ShaderPass& pass,
-                               const KernelContext& context, const ClipVertex* vertices, int vertexCount,
-                               const int* indices, int indexCount) {
-    if (pass.kernel == nullptr || vertices == nullptr || indices == nullptr) return;
-    target.EnsureCreated();
-    Viewport viewport = viewportValue;
-    const int x0 = std::max(0, viewport.x), y0 = std::max(0, viewport.y);
-    const int x1 = std::min(target.Width(), viewport.x + viewport.width);
-    const int y1 = std::min(target.Height(), viewport.y + viewport.height);
-    if (x1 <= x0 || y1 <= y0) return;
+Clip ClipOf(const RenderTexture& target, const Viewport& viewport) {
+    return {std::max(0, viewport.x), std::max(0, viewport.y), std::min(target.Width(), viewport.x + viewport.width),
+            std::min(target.Height(), viewport.y + viewport.height)};
+}
 
-    static thread_local std::vector<SetupTriangle> triangles;
-    triangles.clear();
-    for (int i = 0; i + 2 < indexCount; i += 3) {
-        const int ia = indices[i], ib = indices[i + 1], ic = indices[i + 2];
-        if (ia < 0 || ib < 0 || ic < 0 || ia >= vertexCount || ib >= vertexCount || ic >= vertexCount) continue;
-        const ClipVertex& a = vertices[ia];
-        const ClipVertex& b = vertices[ib];
-        const ClipVertex& c = vertices[ic];
-        if (InsideAll(a) && InsideAll(b) && InsideAll(c)) {
-            SetupTriangle t;
-            if (Setup(a, b, c, viewport, pass.cull, t)) {
-                t.minX = std::max(t.minX, x0);
-                t.maxX = std::min(t.maxX, x1 - 1);
-                t.minY = std::max(t.minY, y0);
-                t.maxY = std::min(t.maxY, y1 - 1);
-                if (t.minX <= t.maxX && t.minY <= t.maxY) triangles.push_back(t);
-            }
-            continue;
-        }
-        ClipVertex polygon[kMaxClipVertices] = {a, b, c};
-        const int count = ClipPolygon(polygon, 3);
-        for (int k = 1; k + 1 < count; ++k) {
-            SetupTriangle t;
-            if (!Setup(polygon[0], polygon[k], polygon[k + 1], viewport, pass.cull, t)) continue;
-            t.minX = std::max(t.minX, x0);
-            t.maxX = std::min(t.maxX, x1 - 1);
-            t.minY = std::max(t.minY, y0);
-            t.maxY = std::min(t.maxY, y1 - 1);
-            if (t.minX <= t.maxX && t.minY <= t.maxY) triangles.push_back(t);
-        }
+// Keeps a set-up triangle when any of it lies inside the clip box.
+void Keep(SetupTriangle& t, const Clip& clip, const FastFill& fill, std::vector<SetupTriangle>& out) {
+    t.minX = std::max(t.minX, clip.x0);
+    t.maxX = std::min(t.maxX, clip.x1 - 1);
+    t.minY = std::max(t.minY, clip.y0);
+    t.maxY = std::min(t.maxY, clip.y1 - 1);
+    if (t.minX > t.maxX || t.minY > t.maxY) return;
+    PrepareFast(fill, t);
+    out.push_back(t);
+}
+
+// Clips, sets up and keeps one triangle.
+void AddTriangle(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c, const Viewport& viewport,
+                 const ShaderPass& pass, const Clip& clip, const FastFill& fill, std::vector<SetupTriangle>& out) {
+    if (InsideAll(a) && InsideAll(b) && InsideAll(c)) {
+        SetupTriangle t;
+        if (Setup(a, b, c, viewport, pass.cull, t)) Keep(t, clip, fill, out);
+        return;
     }
-    if (triangles.empty()) return;
+    ClipVertex polygon[kMaxClipVertices] = {a, b, c};
+    const int count = ClipPolygon(polygon, 3);
+    for (int k = 1; k + 1 < count; ++k) {
+        SetupTriangle t;
+        if (Setup(polygon[0], polygon[k], polygon[k + 1], viewport, pass.cull, t)) Keep(t, clip, fill, out);
+    }
+}
 
-    int minY = y1, maxY = y0 - 1;
+// A quad (corners 0..3 around it) that projects to an axis-aligned rectangle at one depth with
+// one colour, set up as a rectangle whose box is exactly the pixels its two triangles
+// (0, 1, 2) and (0, 2, 3) would cover. False when the quad is not such a rectangle.
+bool SetupRect(const ClipVertex* q, const Viewport& viewport, SetupTriangle& t) {
+    const Vector4 &p0 = q[0].position, &p1 = q[1].position, &p2 = q[2].position, &p3 = q[3].position;
+    if (p0.w != p1.w || p0.w != p2.w || p0.w != p3.w || p0.z != p1.z || p0.z != p2.z || p0.z != p3.z) return false;
+    const bool sidesX = p0.x == p1.x && p2.x == p3.x && p0.y == p3.y && p1.y == p2.y;
+    const bool sidesY = p0.y == p1.y && p2.y == p3.y && p0.x == p3.x && p1.x == p2.x;
+    if (!sidesX && !sidesY) return false;
+    if (!(q[0].color == q[1].color && q[0].color == q[2].color && q[0].color == q[3].color)) return false;
+    for (int k = 0; k < 4; ++k)
+        if (!InsideAll(q[k])) return false;
+    // The triangle set-up gives the planes and the snapped box; coverage is then the box's
+    // pixel centres with the top-left rule: left and top edges in, right and bottom out.
+    if (!Setup(q[0], q[1], q[2], viewport, CullMode::Off, t)) return false;
+    const float invW = 1.0f / p0.w;
+    std::int64_t fx[4], fy[4];
+    for (int k = 0; k < 4; ++k) {
+        const Vector4& p = q[k].position;
+        fx[k] = std::llround((static_cast<float>(viewport.x) + (p.x * invW * 0.5f + 0.5f) * static_cast<float>(viewport.width)) * kSubpixel);
+        fy[k] = std::llround((static_cast<float>(viewport.y) + (p.y * invW * 0.5f + 0.5f) * static_cast<float>(viewport.height)) * kSubpixel);
+    }
+    const std::int64_t x0 = std::min({fx[0], fx[1], fx[2], fx[3]}), x1 = std::max({fx[0], fx[1], fx[2], fx[3]});
+    const std::int64_t y0 = std::min({fy[0], fy[1], fy[2], fy[3]}), y1 = std::max({fy[0], fy[1], fy[2], fy[3]});
+    const std::int64_t half = kSubpixel / 2;
+    t.minX = static_cast<int>(std::max<std::int64_t>(viewport.x, CeilDiv(x0 - half, kSubpixel)));
+    t.maxX = static_cast<int>(std::min<std::int64_t>(viewport.x + viewport.width - 1, CeilDiv(x1 - half, kSubpixel) - 1));
+    t.minY = static_cast<int>(std::max<std::int64_t>(viewport.y, FloorDiv(y0 - half, kSubpixel) + 1));
+    t.maxY = static_cast<int>(std::min<std::int64_t>(viewport.y + viewport.height - 1, FloorDiv(y1 - half, kSubpixel)));
+    t.rect = true;
+    return true;
+}
+
+// Fills bands of rows of the kept triangles in parallel.
+void Fill(RenderTexture& target, const Viewport& viewport, const ShaderPass& pass, const KernelContext& context,
+          const FastFill& fill, const std::vector<SetupTriangle>& triangles, const Clip& clip) {
+    if (triangles.empty()) return;
+    int minY = clip.y1, maxY = clip.y0 - 1;
     for (const SetupTriangle& t : triangles) {
         minY = std::min(minY, t.minY);
         maxY = std::max(maxY, t.maxY);
     }
-    const DrawJob job{&target, &pass, &context, &triangles, viewport};
+    Color32* colour = target.Data();  // detached here, before the bands write it
+    const DrawJob job{&target, colour, target.DepthData(), &pass, &context, &fill, &triangles, viewport};
     const int rows = maxY - minY + 1;
     const int bands = (rows + kBandRows - 1) / kBandRows;
     Graphics::Workers().Run(bands, [&](int band) {
         const int from = minY + band * kBandRows;
         FillBand(job, from, std::min(from + kBandRows, maxY + 1));
     });
+}
+
+}  // namespace
+
+// Sets every triangle up on the calling thread, then fills bands in parallel.
+void Rasterizer::DrawTriangles(RenderTexture& target, const Viewport& viewport, const ShaderPass& pass,
+                               const KernelContext& context, const ClipVertex* vertices, int vertexCount,
+                               const int* indices, int indexCount) {
+    if (pass.kernel == nullptr || vertices == nullptr || indices == nullptr) return;
+    target.EnsureCreated();
+    const Clip clip = ClipOf(target, viewport);
+    if (clip.IsEmpty()) return;
+    const FastFill fill = ChooseFill(pass, context);
+    static thread_local std::vector<SetupTriangle> triangles;
+    triangles.clear();
+    for (int i = 0; i + 2 < indexCount; i += 3) {
+        const int ia = indices[i], ib = indices[i + 1], ic = indices[i + 2];
+        if (ia < 0 || ib < 0 || ic < 0 || ia >= vertexCount || ib >= vertexCount || ic >= vertexCount) continue;
+        AddTriangle(vertices[ia], vertices[ib], vertices[ic], viewport, pass, clip, fill, triangles);
+    }
+    Fill(target, viewport, pass, context, fill, triangles, clip);
+}
+
+// Screen-aligned quads become rectangles; any other quad is its two triangles.
+void Rasterizer::DrawQuads(RenderTexture& target, const Viewport& viewport, const ShaderPass& pass,
+                           const KernelContext& context, const ClipVertex* vertices, int quadCount) {
+    if (pass.kernel == nullptr || vertices == nullptr) return;
+    target.EnsureCreated();
+    const Clip clip = ClipOf(target, viewport);
+    if (clip.IsEmpty()) return;
+    const FastFill fill = ChooseFill(pass, context);
+    static thread_local std::vector<SetupTriangle> triangles;
+    triangles.clear();
+    for (int q = 0; q < quadCount; ++q) {
+        const ClipVertex* quad = vertices + static_cast<std::size_t>(q) * 4;
+        SetupTriangle t;
+        if (pass.cull == CullMode::Off && SetupRect(quad, viewport, t)) {
+            Keep(t, clip, fill, triangles);
+            continue;
+        }
+        AddTriangle(quad[0], quad[1], quad[2], viewport, pass, clip, fill, triangles);
+        AddTriangle(quad[0], quad[2], quad[3], viewport, pass, clip, fill, triangles);
+    }
+    Fill(target, viewport, pass, context, fill, triangles, clip);
 }
 
 }  // namespace engine

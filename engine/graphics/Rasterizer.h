@@ -6,6 +6,9 @@
 // colours are interpolated perspective-correctly; depth (0 near .. 1 far) is tested less-or-
 // equal and written as the pass says. Rows are split into horizontal bands that the graphics
 // worker pool fills in parallel; every band draws the triangles in submission order.
+// The built-in kernels are not called per span: their spans are filled with integer texture
+// sampling and blending (SpanFill.h); other kernels get perspective-correct coordinates exact
+// every 16 pixels and interpolated between.
 #pragma once
 
 #include <vector>
@@ -38,6 +41,11 @@ public:
     static void DrawTriangles(RenderTexture& target, const Viewport& viewport, const ShaderPass& pass,
                               const KernelContext& context, const ClipVertex* vertices, int vertexCount,
                               const int* indices, int indexCount);
+    // Draws quads of four vertices each (corners in order around the quad, drawn as the
+    // triangles 0-1-2 and 0-2-3). A quad that projects to a screen-aligned rectangle at one
+    // depth with one colour is filled as a rectangle: the same pixels, no triangle set-up.
+    static void DrawQuads(RenderTexture& target, const Viewport& viewport, const ShaderPass& pass,
+                          const KernelContext& context, const ClipVertex* vertices, int quadCount);
 };
 
 }  // namespace engine

@@ -1,0 +1,218 @@
+// SpanFill: integer span filling for the built-in kernels: fixed-point texture sampling
+// (point and bilinear, clamp or power-of-two repeat), constant tints and alpha/additive
+// blending on 8-bit RGBA.
+//
+// A texel is widened to four 16-bit lanes of one 64-bit word (r, g, b, a from the low end), so
+// one multiply by an 8-bit weight scales all four channels; no lane ever exceeds 65535. Texture
+// coordinates step along a span in 16.16 fixed point (64-bit, so far-away coordinates do not
+// overflow). The float kernels give the same images to within one byte step.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "engine/graphics/Shader.h"
+#include "engine/graphics/Texture.h"
+
+namespace engine::spanfill {
+
+constexpr std::uint64_t kLow8 = 0x00FF00FF00FF00FFull;   // the low byte of every lane
+constexpr std::uint64_t kHalf = 0x0080008000800080ull;   // 128 in every lane
+
+// ---- Lanes ---------------------------------------------------------------------------------
+
+inline std::uint32_t Bits(Color32 c) {
+    std::uint32_t v;
+    std::memcpy(&v, &c, 4);
+    return v;
+}
+inline Color32 FromBits(std::uint32_t v) {
+    return {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v >> 16),
+            static_cast<std::uint8_t>(v >> 24)};
+}
+// r, g, b, a bytes into 16-bit lanes.
+inline std::uint64_t Widen(std::uint32_t c) {
+    std::uint64_t x = c;
+    x = (x | (x << 16)) & 0x0000FFFF0000FFFFull;
+    return (x | (x << 8)) & kLow8;
+}
+// Lanes of at most 255 back into bytes.
+inline std::uint32_t Narrow(std::uint64_t x) {
+    x = (x | (x >> 8)) & 0x0000FFFF0000FFFFull;
+    return static_cast<std::uint32_t>(x | (x >> 16));
+}
+// a + (b - a) * f / 256 in every lane, rounded; f is 0..256.
+inline std::uint64_t Lerp(std::uint64_t a, std::uint64_t b, std::uint32_t f) {
+    return ((a * (256 - f) + b * f + kHalf) >> 8) & kLow8;
+}
+// Every lane (at most 255 * 255) divided by 255, rounded.
+inline std::uint64_t Div255(std::uint64_t x) {
+    x += kHalf;
+    return ((x + ((x >> 8) & kLow8)) >> 8) & kLow8;
+}
+
+// ---- Texture access ------------------------------------------------------------------------
+
+// A texture as the integer samplers see it.
+struct TexelSource {
+    const Color32* texels = nullptr;  // row 0 at the bottom
+    int width = 0, height = 0;
+    bool bilinear = true;
+    bool repeat = false;              // power-of-two sizes only
+    int maskX = 0, maskY = 0;         // width - 1, height - 1
+
+    // False when the texture cannot be sampled this way (non-power-of-two repeat).
+    bool Bind(const Texture* texture) {
+        if (texture == nullptr || !texture->HasPixels()) return false;
+        texels = texture->Data();
+        width = texture->Width();
+        height = texture->Height();
+        bilinear = texture->GetFilterMode() == FilterMode::Bilinear;
+        repeat = texture->WrapMode() == TextureWrapMode::Repeat;
+        maskX = width - 1;
+        maskY = height - 1;
+        if (repeat && ((width & maskX) != 0 || (height & maskY) != 0)) return false;
+        return texels != nullptr && width > 0 && height > 0;
+    }
+    int WrapX(std::int64_t x) const {
+        if (repeat) return static_cast<int>(x & maskX);
+        return x < 0 ? 0 : (x > maskX ? maskX : static_cast<int>(x));
+    }
+    int WrapY(std::int64_t y) const {
+        if (repeat) return static_cast<int>(y & maskY);
+        return y < 0 ? 0 : (y > maskY ? maskY : static_cast<int>(y));
+    }
+};
+
+// A float texel position as 16.16 fixed point, kept far from overflow.
+inline std::int64_t ToFixed(float value) {
+    value = value > 1.0e12f ? 1.0e12f : (value < -1.0e12f ? -1.0e12f : value);
+    return static_cast<std::int64_t>(static_cast<double>(value) * 65536.0 + (value >= 0 ? 0.5 : -0.5));
+}
+
+// Per-thread cache of vertically blended texels for rows of constant v.
+inline std::vector<std::uint64_t>& RowCache() {
+    static thread_local std::vector<std::uint64_t> cache;
+    return cache;
+}
+
+// count samples at texture coordinates (u0 + i * du, v0 + i * dv) into out.
+inline void Sample(const TexelSource& t, float u0, float du, float v0, float dv, int count, std::uint32_t* out) {
+    const float w = static_cast<float>(t.width), h = static_cast<float>(t.height);
+    const float bias = t.bilinear ? 0.5f : 0.0f;  // bilinear weights are relative to texel centres
+    std::int64_t x = ToFixed(u0 * w - bias), y = ToFixed(v0 * h - bias);
+    const std::int64_t dx = ToFixed(du * w), dy = ToFixed(dv * h);
+    if (!t.bilinear) {
+        for (int i = 0; i < count; ++i, x += dx, y += dy)
+            out[i] = Bits(t.texels[static_cast<std::size_t>(t.WrapY(y >> 16)) * t.width + t.WrapX(x >> 16)]);
+        return;
+    }
+    if (dy == 0) {
+        // One texel row pair for the whole span: blend it vertically once per texel column.
+        const std::int64_t first = x >> 16, last = (x + dx * (count - 1)) >> 16;
+        const std::int64_t lo = (first < last ? first : last), hi = (first < last ? last : first) + 1;
+        if (hi - lo <= 2 * static_cast<std::int64_t>(count) + 64) {
+            const int ya = t.WrapY(y >> 16), yb = t.WrapY((y >> 16) + 1);
+            const std::uint32_t fy = static_cast<std::uint32_t>((y >> 8) & 0xFF);
+            const Color32* rowA = t.texels + static_cast<std::size_t>(ya) * t.width;
+            const Color32* rowB = t.texels + static_cast<std::size_t>(yb) * t.width;
+            std::vector<std::uint64_t>& cache = RowCache();
+            const std::size_t n = static_cast<std::size_t>(hi - lo + 1);
+            if (cache.size() < n) cache.resize(n);
+            for (std::size_t k = 0; k < n; ++k) {
+                const int column = t.WrapX(lo + static_cast<std::int64_t>(k));
+                cache[k] = Lerp(Widen(Bits(rowA[column])), Widen(Bits(rowB[column])), fy);
+            }
+            const std::uint64_t* c = cache.data();
+            for (int i = 0; i < count; ++i, x += dx) {
+                const std::size_t k = static_cast<std::size_t>((x >> 16) - lo);
+                out[i] = Narrow(Lerp(c[k], c[k + 1], static_cast<std::uint32_t>((x >> 8) & 0xFF)));
+            }
+            return;
+        }
+    }
+    for (int i = 0; i < count; ++i, x += dx, y += dy) {
+        const std::int64_t ix = x >> 16, iy = y >> 16;
+        const int xa = t.WrapX(ix), xb = t.WrapX(ix + 1);
+        const Color32* rowA = t.texels + static_cast<std::size_t>(t.WrapY(iy)) * t.width;
+        const Color32* rowB = t.texels + static_cast<std::size_t>(t.WrapY(iy + 1)) * t.width;
+        const std::uint32_t fx = static_cast<std::uint32_t>((x >> 8) & 0xFF), fy = static_cast<std::uint32_t>((y >> 8) & 0xFF);
+        const std::uint64_t top = Lerp(Widen(Bits(rowA[xa])), Widen(Bits(rowA[xb])), fx);
+        const std::uint64_t bottom = Lerp(Widen(Bits(rowB[xa])), Widen(Bits(rowB[xb])), fx);
+        out[i] = Narrow(Lerp(top, bottom, fy));
+    }
+}
+
+// ---- Tints ---------------------------------------------------------------------------------
+
+// Each channel times the tint's byte, over 255, rounded.
+inline void Modulate(std::uint32_t* pixels, int count, Color32 tint) {
+    const std::uint32_t tr = tint.r, tg = tint.g, tb = tint.b, ta = tint.a;
+    for (int i = 0; i < count; ++i) {
+        const std::uint32_t p = pixels[i];
+        auto scale = [](std::uint32_t channel, std::uint32_t by) {
+            const std::uint32_t x = channel * by + 128;
+            return (x + (x >> 8)) >> 8;
+        };
+        pixels[i] = scale(p & 0xFF, tr) | (scale((p >> 8) & 0xFF, tg) << 8) | (scale((p >> 16) & 0xFF, tb) << 16) |
+                    (scale(p >> 24, ta) << 24);
+    }
+}
+
+// ---- Blending ------------------------------------------------------------------------------
+
+// Source pixels into a row of the target.
+inline void Blend(Color32* target, const std::uint32_t* source, int count, BlendMode blend) {
+    switch (blend) {
+        case BlendMode::Opaque:
+            std::memcpy(static_cast<void*>(target), source, static_cast<std::size_t>(count) * 4);
+            return;
+        case BlendMode::Alpha:
+            for (int i = 0; i < count; ++i) {
+                const std::uint32_t s = source[i], a = s >> 24;
+                if (a == 0) continue;
+                const std::uint64_t mixed = Widen(s) * a + Widen(Bits(target[i])) * (255 - a);
+                target[i] = FromBits(Narrow(Div255(mixed)));
+            }
+            return;
+        case BlendMode::Additive:
+            for (int i = 0; i < count; ++i) {
+                const std::uint32_t s = source[i], a = s >> 24;
+                std::uint64_t sum = Div255(Widen(s) * a) + Widen(Bits(target[i]));
+                const std::uint64_t over = (sum >> 8) & 0x0001000100010001ull;
+                target[i] = FromBits(Narrow((sum | (over * 0xFF)) & kLow8));
+            }
+            return;
+    }
+}
+
+// One colour into a row of the target.
+inline void BlendConstant(Color32* target, std::uint32_t source, int count, BlendMode blend) {
+    const std::uint32_t a = source >> 24;
+    switch (blend) {
+        case BlendMode::Opaque: {
+            const Color32 c = FromBits(source);
+            for (int i = 0; i < count; ++i) target[i] = c;
+            return;
+        }
+        case BlendMode::Alpha: {
+            if (a == 0) return;
+            const std::uint64_t weighted = Widen(source) * a;
+            const std::uint32_t keep = 255 - a;
+            for (int i = 0; i < count; ++i) target[i] = FromBits(Narrow(Div255(weighted + Widen(Bits(target[i])) * keep)));
+            return;
+        }
+        case BlendMode::Additive: {
+            const std::uint64_t added = Div255(Widen(source) * a);
+            for (int i = 0; i < count; ++i) {
+                const std::uint64_t sum = added + Widen(Bits(target[i]));
+                const std::uint64_t over = (sum >> 8) & 0x0001000100010001ull;
+                target[i] = FromBits(Narrow((sum | (over * 0xFF)) & kLow8));
+            }
+            return;
+        }
+    }
+}
+
+}  // namespace engine::spanfill
