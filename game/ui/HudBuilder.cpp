@@ -29,10 +29,10 @@ using engine::Vector2;
 // ---- Palette -----------------------------------------------------------------------------------
 constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Color kSlate{0.17f, 0.21f, 0.28f, 1.0f};          // icons, dark surfaces
-constexpr Color kCard{0.13f, 0.17f, 0.24f, 0.94f};          // popup card
+constexpr Color kMarker{0.17f, 0.21f, 0.28f, 0.85f};        // crosshair ring and dot on white snow
+constexpr Color kCard{0.13f, 0.17f, 0.24f, 1.0f};           // popup card
 constexpr Color kDim{0.04f, 0.06f, 0.10f, 0.55f};           // layer under the card
 constexpr Color kGreen{0.30f, 0.74f, 0.46f, 1.0f};          // done and continue
-constexpr Color kGold{1.0f, 0.80f, 0.22f, 1.0f};            // filled stars
 constexpr Color kStarOutline{1.0f, 1.0f, 1.0f, 0.55f};      // empty stars
 constexpr Color kWarm{1.0f, 0.84f, 0.30f, 1.0f};            // bar fills
 constexpr Color kBarBack{0.10f, 0.12f, 0.16f, 0.55f};       // bar frames
@@ -165,9 +165,9 @@ CrosshairParts BuildCrosshair(const CrosshairOptions& options) {
 
     engine::RectTransform* ring = NewPinned("Ring", marker, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {72, 72});
     parts.ring = ring->Owner();
-    AddImage(parts.ring, "crosshair_ring", kWhite, false, false);
+    AddImage(parts.ring, "crosshair_ring", kMarker, false, false);
     engine::RectTransform* dot = NewPinned("Dot", ring, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {10, 10});
-    AddImage(dot->Owner(), "button_round", kWhite, false, false);
+    AddImage(dot->Owner(), "button_round", kMarker, false, false);
 
     engine::RectTransform* frame = NewPinned("ChargeBar", marker, {0.5f, 0.5f}, {0.5f, 1.0f}, {0, -46}, {84, 14});
     parts.chargeBar = frame->Owner();
@@ -253,7 +253,7 @@ ResultPopupParts BuildResultPopup(const ResultPopupOptions& options) {
             NewPinned("StarSlot" + std::to_string(i + 1), row, {0.5f, 0.5f}, {0.5f, 0.5f}, {x, 0}, {side, side});
         AddImage(slot->Owner(), "star_empty", kStarOutline, false, false);
         engine::SceneObject* star = NewStretched("Star", slot)->Owner();
-        AddImage(star, "star_filled", kGold, false, false);
+        AddImage(star, "star_filled", kWhite, false, false);   // the art is gold
         parts.stars.push_back(star);
     }
 
