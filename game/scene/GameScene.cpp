@@ -1,0 +1,373 @@
+// game/scene/GameScene.cpp - the level scene's objects, looks and wiring
+#include "game/scene/GameScene.h"
+
+#include <algorithm>
+#include <map>
+#include <string>
+
+#include "engine/graphics/AssetStore.h"
+#include "engine/graphics/Material.h"
+#include "engine/graphics/Mesh.h"
+#include "engine/graphics/MeshFilter.h"
+#include "engine/graphics/MeshRenderer.h"
+#include "engine/graphics/Shader.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/platform/DataFolders.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/PlayableArea.h"
+#include "game/SnowShaders.h"
+#include "game/scene/FieldView.h"
+#include "game/scene/SceneEffects.h"
+#include "game/ui/FitCanvasScaler.h"
+#include "runtime/Errors.h"
+
+namespace Snowpaint {
+
+namespace {
+
+using engine::Color;
+using engine::Vector2;
+using engine::Vector3;
+
+constexpr float kFieldThickness = 0.1f;           // the snow collider's depth, world units
+constexpr float kGroundDrop = 0.01f;              // the ground collider's top below the field's
+constexpr int kGroundTiles = 4;                   // field-sized tiles of ground on each side
+constexpr Color kSky{0.80f, 0.87f, 0.95f, 1.0f};  // behind the far end of the ground
+
+// ---- Content -----------------------------------------------------------------------------------
+
+// A texture file of the content folder; IOError naming the file when it is missing or bad.
+engine::Texture2D* LoadTexture(const std::filesystem::path& file) {
+    if (!std::filesystem::is_regular_file(file))
+        throw runtime::IOError("Missing asset '" + file.string() + "'");
+    return engine::Texture2D::LoadFromFile(file.string());
+}
+
+// A material of a registered shader; InvalidOperationError when the shader is not linked in.
+engine::Material* NewMaterial(const char* shaderName) {
+    engine::Shader* shader = engine::Shader::Find(shaderName);
+    if (shader == nullptr) throw runtime::InvalidOperationError(std::string("Shader '") + shaderName + "' is not registered");
+    return engine::NewAsset<engine::Material>(shader);
+}
+
+// ---- Field and ground --------------------------------------------------------------------------
+
+// A quad lying in the x-z plane facing up: local x-y of the object map to world x and z.
+engine::SceneObject* NewLyingQuad(const std::string& name, float side, engine::Mesh*& mesh) {
+    engine::SceneObject* object = engine::SceneObject::Create(name);
+    object->transform()->SetRotation(engine::Quaternion::Euler(90.0f, 0.0f, 0.0f));
+    mesh = engine::NewAsset<engine::Mesh>(name);
+    mesh->SetQuad(side, side);
+    object->AddComponent<engine::MeshFilter>()->SetSharedMesh(mesh);
+    return object;
+}
+
+// The snow field with its canvas; Snow is added while the object is inactive, so it is created
+// with its references in place.
+void BuildField(GameSceneParts& parts, const GameSceneOptions& options, engine::Texture2D* normal,
+                engine::Texture2D* albedo) {
+    engine::Mesh* mesh = nullptr;
+    engine::SceneObject* field = NewLyingQuad("SnowField", options.fieldSize, mesh);
+    field->SetActive(false);
+    engine::Material* surface = NewMaterial(SnowShaders::Surface);
+    surface->SetTexture("_NormalMap", normal);
+    surface->SetTexture("_SnowTex", albedo);
+    field->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(surface);
+    field->AddComponent<engine::BoxCollider>()->SetSize(Vector3(options.fieldSize, options.fieldSize, kFieldThickness));
+    field->AddComponent<PlayableArea>();
+    parts.snow = field->AddComponent<Snow>();
+    parts.snow->drawShader = engine::Shader::Find(SnowShaders::Brush);
+    for (engine::Texture2D* texture : parts.dotted) parts.snow->dottedLinearts.emplace_back(texture);
+    for (engine::Texture2D* texture : parts.solid) parts.snow->solidLinearts.emplace_back(texture);
+    field->SetActive(true);
+    parts.field = field;
+}
+
+// Snow all around the field (the same lit grain, tiled in field-sized tiles so it meets the
+// field without a seam) and a collider a hair below the field's top: a finger beyond the field
+// still finds the scene, but the aim is playable only over the field.
+void BuildGround(const GameSceneOptions& options, engine::Texture2D* normal, engine::Texture2D* albedo) {
+    const float tiles = static_cast<float>(2 * kGroundTiles + 1);
+    engine::Mesh* mesh = nullptr;
+    engine::SceneObject* ground = NewLyingQuad("Ground", options.fieldSize * tiles, mesh);
+    ground->transform()->SetPosition(Vector3(0.0f, -0.02f, 0.0f));
+    std::vector<Vector2> uv = mesh->Uv();
+    for (Vector2& point : uv) point = point * tiles - Vector2(static_cast<float>(kGroundTiles), static_cast<float>(kGroundTiles));
+    mesh->SetUv(uv);
+    engine::Material* surface = NewMaterial(SnowShaders::Surface);
+    surface->SetTexture("_NormalMap", normal);
+    surface->SetTexture("_SnowTex", albedo);
+    ground->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(surface);
+
+    engine::SceneObject* floor = engine::SceneObject::Create("GroundCollider");
+    const float depth = 1.0f;
+    floor->transform()->SetPosition(Vector3(0.0f, kFieldThickness * 0.5f - kGroundDrop - depth * 0.5f, 0.0f));
+    floor->AddComponent<engine::BoxCollider>()->SetSize(Vector3(options.fieldSize * tiles, depth, options.fieldSize * tiles));
+}
+
+// ---- Cameras -----------------------------------------------------------------------------------
+
+// The main camera at a slant over the field, refitted to the screen by FieldView.
+engine::Camera* BuildMainCamera(engine::Transform* streamStart, float fieldSize) {
+    engine::SceneObject* eye = engine::SceneObject::Create("Main Camera");
+    eye->SetTag("MainCamera");
+    eye->SetActive(false);
+    engine::Camera* camera = eye->AddComponent<engine::Camera>();
+    camera->SetFieldOfView(42.0f);
+    camera->SetNearClipPlane(0.5f);
+    camera->SetFarClipPlane(200.0f);
+    camera->SetClearFlags(engine::CameraClearFlags::SolidColor);
+    camera->SetBackgroundColor(kSky);
+    auto* view = eye->AddComponent<FieldView>();
+    view->streamStart = streamStart;
+    view->fieldSize = fieldSize;
+    eye->SetActive(true);
+    return camera;
+}
+
+// Straight above the field, exactly covering it, into its own texture; switched off so it
+// renders only when the popup asks for a picture. Effects are left out.
+engine::Camera* BuildSnapshotCamera(const GameSceneOptions& options, engine::RenderTexture*& texture) {
+    engine::SceneObject* eye = engine::SceneObject::Create("SnapshotCamera");
+    eye->transform()->SetPositionAndRotation(Vector3(0.0f, options.fieldSize, 0.0f),
+                                             engine::Quaternion::Euler(90.0f, 0.0f, 0.0f));
+    engine::Camera* camera = eye->AddComponent<engine::Camera>();
+    camera->SetOrthographic(true);
+    camera->SetOrthographicSize(options.fieldSize * 0.5f);
+    camera->SetNearClipPlane(0.1f);
+    camera->SetFarClipPlane(options.fieldSize * 2.0f);
+    camera->SetClearFlags(engine::CameraClearFlags::SolidColor);
+    camera->SetBackgroundColor(Color(0.96f, 0.97f, 1.0f, 1.0f));
+    camera->SetCullingMask(~(1 << kEffectsLayer));
+    texture = engine::NewAsset<engine::RenderTexture>(options.snapshotSize, options.snapshotSize, 24);
+    texture->Create();
+    camera->SetTargetTexture(texture);
+    camera->SetEnabled(false);
+    return camera;
+}
+
+// ---- Particles ---------------------------------------------------------------------------------
+
+// A particle system on its own object, on the effects layer, drawn with a texture.
+engine::ParticleSystem* NewParticles(const std::string& name, engine::Transform* parent, const char* shader,
+                                     engine::Texture2D* texture) {
+    engine::SceneObject* object = engine::SceneObject::Create(name, parent);
+    object->SetLayer(kEffectsLayer);
+    auto* particles = object->AddComponent<engine::ParticleSystem>();
+    engine::Material* material = NewMaterial(shader);
+    material->SetMainTexture(texture);
+    particles->SetSharedMaterial(material);
+    return particles;
+}
+
+// The stream: PeeJet on a root object, its particles placed for the swapped storage.
+void BuildStream(GameSceneParts& parts, engine::Texture2D* soft) {
+    engine::SceneObject* origin = engine::SceneObject::Create("StreamStart");
+    parts.streamStart = origin->transform();
+    parts.stream = NewParticles("StreamParticles", nullptr, "Particles/Alpha Blended", soft);
+    PeeJet::ApplyStreamLook(*parts.stream);
+    PeeJet::PlaceParticlesForSwappedStorage(*parts.stream);
+    engine::SceneObject* jet = engine::SceneObject::Create("PeeJet");
+    jet->SetActive(false);
+    parts.peeJet = jet->AddComponent<PeeJet>();
+    parts.peeJet->peeParticles = parts.stream;
+    parts.peeJet->start = parts.streamStart;
+    jet->SetActive(true);
+}
+
+// Wisps of steam rising from the aim point.
+engine::SceneObject* BuildSteam(engine::Texture2D* steam) {
+    engine::ParticleSystem* particles = NewParticles("SteamVfx", nullptr, "Particles/Alpha Blended", steam);
+    particles->transform()->SetRotation(engine::Quaternion::Euler(-90.0f, 0.0f, 0.0f));  // +z points up
+    engine::ParticleSettings& s = particles->Settings();
+    s.simulationSpace = engine::SimulationSpace::World;
+    s.shape = engine::ParticleShape::Cone;
+    s.radius = 0.15f;
+    s.angle = 12.0f;
+    s.startLifetime = engine::MinMaxFloat(0.7f, 1.1f);
+    s.startSpeed = engine::MinMaxFloat(0.6f, 1.0f);
+    s.startSize = engine::MinMaxFloat(0.35f, 0.6f);
+    s.startRotation = engine::MinMaxFloat(0.0f, 360.0f);
+    s.angularVelocity = engine::MinMaxFloat(-40.0f, 40.0f);
+    s.startColor = Color(1.0f, 1.0f, 1.0f, 0.35f);
+    s.rateOverTime = 14.0f;
+    s.maxParticles = 32;
+    s.colorOverLifetimeEnabled = true;
+    s.colorOverLifetime.keys = {{0.0f, Color(1, 1, 1, 0)}, {0.25f, Color(1, 1, 1, 1)}, {1.0f, Color(1, 1, 1, 0)}};
+    s.sizeOverLifetimeEnabled = true;
+    s.sizeOverLifetime.keys = {{0.0f, 0.6f}, {1.0f, 1.5f}};
+    return particles->Owner();
+}
+
+// A small splash of warm droplets where the stream lands.
+engine::SceneObject* BuildSplash(engine::Texture2D* soft) {
+    engine::ParticleSystem* particles = NewParticles("SplashVfx", nullptr, "Particles/Alpha Blended", soft);
+    particles->transform()->SetRotation(engine::Quaternion::Euler(-90.0f, 0.0f, 0.0f));
+    engine::ParticleSettings& s = particles->Settings();
+    s.simulationSpace = engine::SimulationSpace::World;
+    s.shape = engine::ParticleShape::Cone;
+    s.radius = 0.1f;
+    s.angle = 55.0f;
+    s.startLifetime = engine::MinMaxFloat(0.25f, 0.45f);
+    s.startSpeed = engine::MinMaxFloat(1.5f, 2.6f);
+    s.startSize = engine::MinMaxFloat(0.06f, 0.13f);
+    s.gravityModifier = 0.9f;
+    s.startColorChoices = {Color(1.0f, 0.86f, 0.36f, 0.8f), Color(1.0f, 0.93f, 0.6f, 0.8f)};
+    s.rateOverTime = 70.0f;
+    s.maxParticles = 48;
+    return particles->Owner();
+}
+
+// Paper bits in six bright colours, bursting above the field, drifting down and spinning.
+engine::SceneObject* BuildConfetti(engine::Texture2D* paper, float fieldSize) {
+    engine::ParticleSystem* particles = NewParticles("Confetti", nullptr, "Particles/Alpha Blended", paper);
+    engine::SceneObject* object = particles->Owner();
+    object->SetActive(false);
+    object->transform()->SetPosition(Vector3(0.0f, fieldSize * 0.55f, fieldSize * 0.1f));
+    engine::ParticleSettings& s = particles->Settings();
+    s.simulationSpace = engine::SimulationSpace::World;
+    s.looping = false;
+    s.duration = 1.2f;
+    s.playOnAwake = true;
+    s.shape = engine::ParticleShape::Sphere;
+    s.radius = fieldSize * 0.45f;
+    s.startLifetime = engine::MinMaxFloat(3.0f, 4.5f);
+    s.startSpeed = engine::MinMaxFloat(0.4f, 1.6f);
+    s.startSize = engine::MinMaxFloat(0.22f, 0.38f);
+    s.startRotation = engine::MinMaxFloat(0.0f, 360.0f);
+    s.angularVelocity = engine::MinMaxFloat(-420.0f, 420.0f);
+    s.gravityModifier = 0.12f;
+    s.startColorChoices = {Color(0.96f, 0.26f, 0.36f, 1.0f), Color(1.0f, 0.76f, 0.15f, 1.0f),
+                           Color(0.20f, 0.74f, 0.42f, 1.0f), Color(0.18f, 0.56f, 0.96f, 1.0f),
+                           Color(0.66f, 0.36f, 0.90f, 1.0f), Color(1.0f, 0.50f, 0.18f, 1.0f)};
+    s.burstCount = 160;
+    s.rateOverTime = 70.0f;
+    s.maxParticles = 320;
+    s.sizeOverLifetimeEnabled = true;
+    s.sizeOverLifetime.keys = {{0.0f, 1.0f}, {0.85f, 1.0f}, {1.0f, 0.0f}};
+    object->AddComponent<ConfettiBurst>();
+    return object;
+}
+
+// ---- Hint --------------------------------------------------------------------------------------
+
+// "Hold and drag" with a sweeping hand, low in the middle of the field, on a canvas without a
+// ray-cast receiver so it never catches the pointer.
+engine::SceneObject* BuildHint(engine::Texture2D* hand) {
+    engine::SceneObject* root = engine::SceneObject::CreateWith<engine::RectTransform>("HintCanvas");
+    auto* canvas = root->AddComponent<engine::Canvas>();
+    canvas->SetSortOrder(5);
+    canvas->SetReferenceResolution(Vector2(720.0f, 720.0f));
+    root->AddComponent<FitCanvasScaler>();
+
+    auto rect = [](engine::SceneObject* object, Vector2 anchor, Vector2 position, Vector2 size) {
+        auto* r = static_cast<engine::RectTransform*>(object->transform());
+        r->SetAnchors(anchor, anchor);
+        r->SetPivot(Vector2(0.5f, 0.5f));
+        r->SetSizeDelta(size);
+        r->SetAnchoredPosition(position);
+        return r;
+    };
+    engine::SceneObject* group = engine::SceneObject::CreateWith<engine::RectTransform>("Hint", root->transform());
+    rect(group, Vector2(0.5f, 0.34f), Vector2(0, 0), Vector2(420, 220));
+
+    engine::SceneObject* label = engine::SceneObject::CreateWith<engine::RectTransform>("Label", group->transform());
+    rect(label, Vector2(0.5f, 0.0f), Vector2(0, 16), Vector2(420, 64));
+    auto* text = label->AddComponent<engine::Text>();
+    text->SetText("Hold and drag");
+    text->SetFontSize(44);
+    text->SetAlignment(engine::TextAnchor::MiddleCenter);
+    text->SetWordWrap(false);
+    text->SetColor(Color::white());
+    text->SetRaycastTarget(false);
+    auto* outline = label->AddComponent<engine::Outline>();
+    outline->SetEffectColor(Color(0.04f, 0.06f, 0.10f, 0.6f));
+    outline->SetEffectDistance(Vector2(2.0f, -2.0f));
+
+    engine::SceneObject* handObject = engine::SceneObject::CreateWith<engine::RectTransform>("Hand", group->transform());
+    rect(handObject, Vector2(0.5f, 1.0f), Vector2(0, -70), Vector2(120, 120));
+    auto* image = handObject->AddComponent<engine::Image>();
+    image->SetTexture(hand);
+    image->SetRaycastTarget(false);
+    handObject->AddComponent<HintMotion>();
+    return root;
+}
+
+}  // namespace
+
+// ---- Drawings ----------------------------------------------------------------------------------
+
+// Pairs NN_name_lineart.png with NN_name_shape.png, sorted by file name.
+void LoadDrawings(const std::filesystem::path& folder, std::vector<engine::Texture2D*>& dotted,
+                  std::vector<engine::Texture2D*>& solid) {
+    static const std::string kDotted = "_lineart.png", kSolid = "_shape.png";
+    std::map<std::string, std::filesystem::path> found;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() > kDotted.size() && name.ends_with(kDotted))
+            found[name.substr(0, name.size() - kDotted.size())] = entry.path();
+    }
+    if (error) throw runtime::IOError("Cannot read the drawings folder '" + folder.string() + "': " + error.message());
+    if (found.empty()) throw runtime::IOError("No drawings (*" + kDotted + ") in '" + folder.string() + "'");
+    for (const auto& [stem, path] : found) {
+        const std::filesystem::path pair = folder / (stem + kSolid);
+        if (!std::filesystem::is_regular_file(pair))
+            throw runtime::IOError("Drawing '" + path.string() + "' has no solid shape '" + pair.string() + "'");
+        dotted.push_back(LoadTexture(path));
+        solid.push_back(LoadTexture(pair));
+    }
+}
+
+// ---- Scene -------------------------------------------------------------------------------------
+
+// Content first (so a missing file stops the build before anything exists), then the objects,
+// then the controller.
+GameSceneParts BuildGameScene(const GameSceneOptions& options) {
+    const std::filesystem::path assets =
+        options.assets.empty() ? engine::DataFolders::ReadOnlyDataFolder() : options.assets;
+    GameSceneParts parts;
+    engine::Texture2D* normal = LoadTexture(assets / "textures/snow_normal.png");
+    engine::Texture2D* albedo = LoadTexture(assets / "textures/snow_albedo.png");
+    engine::Texture2D* soft = LoadTexture(assets / "textures/particle_soft.png");
+    engine::Texture2D* steam = LoadTexture(assets / "textures/steam.png");
+    engine::Texture2D* paper = LoadTexture(assets / "textures/confetti.png");
+    engine::Texture2D* hand = LoadTexture(assets / "textures/hand_hint.png");
+    LoadDrawings(assets / "drawings", parts.dotted, parts.solid);
+
+    engine::SceneObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
+    BuildStream(parts, soft);
+    parts.camera = BuildMainCamera(parts.streamStart, options.fieldSize);
+    parts.snapshotCamera = BuildSnapshotCamera(options, parts.snapshotTexture);
+    BuildGround(options, normal, albedo);
+    BuildField(parts, options, normal, albedo);
+
+    parts.crosshair = BuildCrosshair({.camera = parts.camera, .steamVfx = BuildSteam(steam), .splashVfx = BuildSplash(soft)});
+    parts.levelPanel = BuildLevelPanel();
+    parts.resultPopup = BuildResultPopup({.matchingCamera = parts.snapshotCamera});
+    parts.confetti = BuildConfetti(paper, options.fieldSize);
+    parts.hint = BuildHint(hand);
+
+    engine::SceneObject* input = engine::SceneObject::Create("Input");
+    parts.input = input->AddComponent<StickInput>();
+
+    engine::SceneObject* controller = engine::SceneObject::Create("Game");
+    controller->SetActive(false);
+    parts.game = controller->AddComponent<Game>();
+    parts.game->input = parts.input;
+    parts.game->crosshair = parts.crosshair.crosshair;
+    parts.game->peeJet = parts.peeJet;
+    parts.game->snow = parts.snow;
+    parts.game->levelPanel = parts.levelPanel.panel;
+    parts.game->resultPopup = parts.resultPopup.popup;
+    parts.game->confetti = parts.confetti;
+    parts.game->hint = parts.hint;
+    controller->SetActive(true);
+    return parts;
+}
+
+}  // namespace Snowpaint

@@ -1,0 +1,42 @@
+// game/scene/SceneEffects.cpp - the hint's hand motion and the confetti restart
+#include "game/scene/SceneEffects.h"
+
+#include <cmath>
+
+#include "engine/core/Time.h"
+#include "engine/graphics/ParticleSystem.h"
+#include "engine/ui/RectTransform.h"
+
+namespace Snowpaint {
+
+// Starts the sweep from the placed position.
+void HintMotion::OnEnable() {
+    auto* rect = dynamic_cast<engine::RectTransform*>(transform());
+    if (rect == nullptr) return;
+    if (!hasRest) {
+        rest = rect->AnchoredPosition();
+        hasRest = true;
+    }
+    clock = 0.0f;
+    rect->SetAnchoredPosition(rest);
+}
+
+// A smooth side-to-side sweep with a slight dip in the middle, like a finger dragging.
+void HintMotion::OnUpdate() {
+    auto* rect = dynamic_cast<engine::RectTransform*>(transform());
+    if (rect == nullptr || !hasRest || period <= 0.0f) return;
+    clock += engine::Time::DeltaTime();
+    const float phase = std::sin(clock / period * 6.2831853f);
+    const float dip = -14.0f * (1.0f - phase * phase);
+    rect->SetAnchoredPosition(engine::Vector2(rest.x + phase * distance * 0.5f, rest.y + dip));
+}
+
+// A fresh burst every time the confetti is shown.
+void ConfettiBurst::OnEnable() {
+    auto* particles = GetComponent<engine::ParticleSystem>();
+    if (particles == nullptr) return;
+    particles->Stop(engine::ParticleStopBehavior::StopEmittingAndClear);
+    particles->Play();
+}
+
+}  // namespace Snowpaint

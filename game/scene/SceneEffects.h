@@ -1,0 +1,33 @@
+// game/scene/SceneEffects.h - small behaviours of the scene's dressing
+//
+// HintMotion moves the hint's hand back and forth along a short arc, so the hint reads as
+// "hold and drag"; it moves its own rectangle around where it was placed.
+// ConfettiBurst restarts its object's particle system from empty each time the object is shown,
+// so every completion gets a fresh burst. Main thread only.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/math/Vector2.h"
+
+namespace Snowpaint {
+
+class HintMotion : public engine::Component {
+public:
+    float distance = 90.0f;        // canvas units of the sideways sweep
+    float period = 1.6f;           // seconds per back-and-forth
+
+    void OnEnable() override;
+    void OnUpdate() override;
+
+private:
+    engine::Vector2 rest;          // the rectangle's anchored position when it was placed
+    bool hasRest = false;
+    float clock = 0.0f;            // seconds since shown
+};
+
+class ConfettiBurst : public engine::Component {
+public:
+    void OnEnable() override;      // clear, then play from the start of the cycle
+};
+
+}  // namespace Snowpaint
