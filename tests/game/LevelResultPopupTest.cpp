@@ -157,6 +157,19 @@ TEST_F(LevelResultPopupTest, TheNextShowReplacesTheCallback) {
     EXPECT_EQ(secondCalls, 1);
 }
 
+TEST_F(LevelResultPopupTest, AShowDuringTheFadeOutIsNotEndedByTheOldFade) {
+    int firstCalls = 0, secondCalls = 0;
+    popup->Show(0.5f, 1, [&] { ++firstCalls; });
+    FinishFadeIn();
+    Click(ContinueCentre());
+    runner->RunFor(0.2);
+    popup->Show(0.9f, 3, [&] { ++secondCalls; });
+    runner->RunFor(kFade + 0.1);
+    EXPECT_TRUE(Shown());
+    EXPECT_FLOAT_EQ(parts.group->Alpha(), 1.0f);
+    EXPECT_EQ(firstCalls + secondCalls, 0);
+}
+
 TEST_F(LevelResultPopupTest, NothingUnderThePopupReactsWhileItShowsOrFades) {
     Snowpaint::LevelPanelParts panel = Snowpaint::BuildLevelPanel();
     int undoClicks = 0;
