@@ -138,11 +138,11 @@ void BrushKernel(const KernelContext& context, const FragmentSpan& span) {
 
 // Colours of the look, linear 0..1.
 constexpr Color kSnowWhite{0.96f, 0.97f, 1.0f, 1.0f};     // snow colour without a snow texture
-constexpr Color kSnowShade{0.80f, 0.87f, 0.98f, 1.0f};    // cool blue in the shadow of the grain
+constexpr Color kSnowShade{0.84f, 0.90f, 0.99f, 1.0f};    // cool blue in the shadow of the grain
 constexpr Color kMeltYellow{0.97f, 0.80f, 0.27f, 1.0f};   // warm melt
 constexpr Color kFilledDot{0.66f, 0.42f, 0.07f, 1.0f};    // a dot under melt: warm amber
 constexpr float kLightX = -0.40f, kLightY = 0.50f, kLightZ = 0.77f;  // towards the light, tangent space
-constexpr float kRimDarkening = 0.30f;                    // share of brightness lost at a stroke's rim
+constexpr float kRimDarkening = 0.22f;                    // share of brightness lost at a stroke's rim
 constexpr float kMeltEdge = 0.30f;                        // mask red at which melt is fully shown
 
 // Snow lit through the normal map, melt from the mask, the dotted drawing on top.
@@ -168,7 +168,7 @@ void SnowSurfaceKernel(const KernelContext& context, const FragmentSpan& span) {
             const float length = std::sqrt(nx * nx + ny * ny + nz * nz);
             lit = length > 1e-5f ? (nx * lx + ny * ly + nz * lz) / length : lz;
         }
-        const float grain = engine::Clamp01((lit - 0.2f) / 0.8f);
+        const float grain = engine::Clamp01((lit - 0.1f) / 0.8f);
         const Color albedo = hasSnow ? snow->Sample(u, v) : kSnowWhite;
         Color colour = Color::LerpUnclamped(kSnowShade, Color::white(), grain) * albedo;
 

@@ -1,0 +1,191 @@
+// The brush and snow-surface kernels, run the way the game runs them: full-texture blits
+// through a material's pass 0.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "SnowTestSupport.h"
+#include "engine/core/HeadlessRunner.h"
+#include "engine/graphics/Graphics.h"
+#include "engine/graphics/Material.h"
+#include "engine/graphics/RenderTexture.h"
+#include "engine/graphics/Shader.h"
+#include "engine/graphics/Texture2D.h"
+#include "game/SnowShaders.h"
+
+using engine::Color;
+using engine::Color32;
+using engine::RenderTexture;
+using gametest::PixelSet;
+using gametest::RedPixels;
+using gametest::TouchedPixels;
+using Snowpaint::SnowShaders;
+
+namespace {
+
+class SnowShadersTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        runner = std::make_unique<engine::HeadlessRunner>();
+        engine::Graphics::SetThreadCount(1);
+        brush = std::make_unique<engine::Material>(engine::Shader::Find(SnowShaders::Brush));
+        surface = std::make_unique<engine::Material>(engine::Shader::Find(SnowShaders::Surface));
+    }
+    void TearDown() override {
+        engine::RenderTexture::SetActive(nullptr);
+        engine::RenderTexture::ReleaseAllTemporary();
+        runner.reset();
+    }
+
+    // A created render texture filled with one colour.
+    static std::unique_ptr<RenderTexture> Filled(int size, Color32 fill) {
+        auto texture = std::make_unique<RenderTexture>(size, size);
+        texture->Create();
+        for (int i = 0; i < size * size; ++i) texture->Data()[i] = fill;
+        return texture;
+    }
+    // Sets the stroke from a to b in pixel units of a canvas of the given size.
+    void SetStroke(int size, double ax, double ay, double bx, double by, double radiusPixels) {
+        const float s = static_cast<float>(size);
+        brush->SetVector("_BrushPos", {static_cast<float>(bx) / s, static_cast<float>(by) / s, static_cast<float>(ax) / s,
+                                       static_cast<float>(ay) / s});
+        brush->SetFloat("_BrushSize", static_cast<float>(2.0 * radiusPixels) / s);
+    }
+    // The surface colour of a 4 x 4 blit with the given mask red, dot and normal.
+    Color32 SurfaceColour(float maskRed, Color dot, Color normal) {
+        engine::Texture2D mask(4, 4, engine::TextureFormat::RGBA32, false), dots(4, 4, engine::TextureFormat::RGBA32, false),
+            normals(4, 4, engine::TextureFormat::RGBA32, false);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x) {
+                mask.SetPixel(x, y, Color(maskRed, 0, 0, maskRed));
+                dots.SetPixel(x, y, dot);
+                normals.SetPixel(x, y, normal);
+            }
+        surface->SetTexture("_DrawMaskTex", &mask);
+        surface->SetTexture("_NormalMap", &normals);
+        RenderTexture target(4, 4);
+        target.Create();
+        engine::Graphics::Blit(&dots, &target, surface.get(), 0);
+        return target.Row(1)[1];
+    }
+
+    std::unique_ptr<engine::HeadlessRunner> runner;
+    std::unique_ptr<engine::Material> brush;
+    std::unique_ptr<engine::Material> surface;
+};
+
+const Color kFlat(0.5f, 0.5f, 1.0f, 1.0f);     // a normal facing straight out
+const Color kNoDot(0, 0, 0, 0);
+const Color kSlateDot(44 / 255.0f, 58 / 255.0f, 74 / 255.0f, 1.0f);
+
+}  // namespace
+
+// Red above zero exactly where a pixel's centre lies within the radius, whichever way the
+// stroke runs, for blits texel for texel and for blits from a source of another size.
+TEST_F(SnowShadersTest, StrokeTouchesExactlyThePixelsWithinItsRadius) {
+    struct Case {
+        const char* name;
+        double ax, ay, bx, by, radius;
+    };
+    const std::vector<Case> cases = {
+        {"dot", 10.5, 11.5, 10.5, 11.5, 2.3},
+        {"horizontal", 3.0, 6.0, 20.0, 6.0, 1.7},
+        {"diagonal", 2.2, 3.1, 19.4, 21.7, 2.6},
+        {"diagonal the other way", 19.4, 21.7, 2.2, 3.1, 2.6},
+        {"partly off the canvas", -5.0, 12.0, 4.0, 30.0, 3.1},
+        {"wider than the canvas", 12.0, 12.0, 12.0, 12.0, 40.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PixelSet expected = TouchedPixels(24, 24, c.ax, c.ay, c.bx, c.by, c.radius);
+        SetStroke(24, c.ax, c.ay, c.bx, c.by, c.radius);
+        auto source = Filled(24, {0, 0, 0, 0});
+        auto target = Filled(24, {9, 9, 9, 9});
+        engine::Graphics::Blit(source.get(), target.get(), brush.get(), 0);
+        EXPECT_EQ(RedPixels(*target), expected) << "aligned";
+
+        auto smaller = Filled(12, {0, 0, 0, 0});  // sampled, not copied texel for texel
+        engine::Graphics::Blit(smaller.get(), target.get(), brush.get(), 0);
+        EXPECT_EQ(RedPixels(*target), expected) << "sampled";
+    }
+}
+
+TEST_F(SnowShadersTest, StrokeKeepsTheSourceAndOnlyRaisesRedAndAlpha) {
+    auto source = Filled(16, {0, 90, 180, 30});
+    source->Row(8)[8] = {200, 90, 180, 30};   // a strong earlier stroke under the new one's rim
+    source->Row(3)[3] = {77, 1, 2, 3};        // away from the stroke
+    SetStroke(16, 6.5, 8.5, 6.5, 8.5, 2.0);   // (8, 8)'s centre lies 1.5 pixels away, in the rim
+    RenderTexture target(16, 16);
+    target.Create();
+    engine::Graphics::Blit(source.get(), &target, brush.get(), 0);
+    const Color32 centre = target.Row(8)[6];
+    EXPECT_EQ(centre.r, 255);
+    EXPECT_EQ(centre.a, 255);
+    EXPECT_EQ(centre.g, 90);
+    EXPECT_EQ(centre.b, 180);
+    EXPECT_EQ(target.Row(8)[8].r, 200);        // max, not replace: the rim is weaker than 200
+    const Color32 away = target.Row(3)[3];
+    EXPECT_EQ(away.r, 77);
+    EXPECT_EQ(away.g, 1);
+    EXPECT_EQ(away.b, 2);
+    EXPECT_EQ(away.a, 3);
+}
+
+TEST_F(SnowShadersTest, StrokeIsSolidInsideAndFadesTowardsItsRim) {
+    SetStroke(32, 16.0, 16.5, 16.0, 16.5, 8.0);
+    auto source = Filled(32, {0, 0, 0, 0});
+    RenderTexture target(32, 32);
+    target.Create();
+    engine::Graphics::Blit(source.get(), &target, brush.get(), 0);
+    const Color32* row = target.Row(16);
+    EXPECT_EQ(row[16].r, 255);
+    EXPECT_EQ(row[18].r, 255);                 // 2.5 pixels out: inside the solid part
+    EXPECT_GT(row[22].r, 0);                   // 6.5 pixels out: in the rim
+    EXPECT_LT(row[22].r, 255);
+    for (int x = 16; x < 31; ++x) EXPECT_GE(row[x].r, row[x + 1].r) << x;
+    EXPECT_EQ(row[24].r, 0);                   // 8.5 pixels out
+}
+
+TEST_F(SnowShadersTest, ZeroBrushSizeCopiesTheSource) {
+    auto source = Filled(8, {10, 20, 30, 40});
+    SetStroke(8, 4.0, 4.0, 4.0, 4.0, 0.0);
+    RenderTexture target(8, 8);
+    target.Create();
+    engine::Graphics::Blit(source.get(), &target, brush.get(), 0);
+    for (int i = 0; i < 64; ++i) {
+        const Color32 p = target.Data()[i];
+        ASSERT_TRUE(p.r == 10 && p.g == 20 && p.b == 30 && p.a == 40) << i;
+    }
+}
+
+TEST_F(SnowShadersTest, SnowIsNearWhiteAndCoolInTheShadeOfItsGrain) {
+    const Color32 lit = SurfaceColour(0.0f, kNoDot, kFlat);
+    EXPECT_GT(lit.r, 200);
+    EXPECT_GT(lit.b, lit.r);                   // a faint cool blue
+    EXPECT_EQ(lit.a, 255);
+    const Color32 shaded = SurfaceColour(0.0f, kNoDot, Color(0.9f, 0.2f, 0.7f, 1.0f));  // tilted away
+    EXPECT_LT(shaded.r + shaded.g + shaded.b, lit.r + lit.g + lit.b);
+    EXPECT_GT(shaded.b - shaded.r, lit.b - lit.r);  // bluer in the shade
+}
+
+TEST_F(SnowShadersTest, MeltIsWarmYellowDarkerAtTheRimWithTheGrainShowing) {
+    const Color32 melt = SurfaceColour(1.0f, kNoDot, kFlat);
+    EXPECT_GT(melt.r, melt.g);
+    EXPECT_GT(melt.g, melt.b + 80);            // warm yellow, not white
+    const Color32 rim = SurfaceColour(0.5f, kNoDot, kFlat);
+    EXPECT_LT(rim.r + rim.g, melt.r + melt.g);  // darker where the mask is half way
+    EXPECT_GT(rim.g, rim.b);                    // still yellow
+    const Color32 grainy = SurfaceColour(1.0f, kNoDot, Color(0.9f, 0.2f, 0.7f, 1.0f));
+    EXPECT_LT(grainy.r + grainy.g, melt.r + melt.g);  // the normal map shows through the melt
+}
+
+TEST_F(SnowShadersTest, DotsShowOnSnowAndTurnWarmWhereMeltCoversThem) {
+    const Color32 dot = SurfaceColour(0.0f, kSlateDot, kFlat);
+    EXPECT_LT(dot.r, 80);
+    EXPECT_GE(dot.b, dot.r);                   // dark slate
+    const Color32 filled = SurfaceColour(1.0f, kSlateDot, kFlat);
+    EXPECT_GT(filled.r, filled.b + 60);        // warm
+    const Color32 melt = SurfaceColour(1.0f, kNoDot, kFlat);
+    EXPECT_LT(filled.r + filled.g, melt.r + melt.g);  // still readable as a dot on the melt
+}
