@@ -35,14 +35,19 @@ void ApplyPause(bool paused) { Application::NotifyPause(paused); }
 // Adds the input and present hooks and makes sure the UI draws in the render step.
 EngineHost::EngineHost(HostPlatform& platform, const EngineHostOptions& options) : platform(platform) {
     if (current != nullptr) throw runtime::InvalidOperationError("Only one engine host can run at a time.");
-    current = this;
     Application::SetPlatform(options.platform);
     SetThreadCount(options.threadCount);
     UiSystem::Install();
     inputHook = FrameLoop::AddHook(
         FramePhase::PollInput,
         [this] {
-            this->platform.PumpEvents();
+            // A platform that fails half-way still gets this frame's input taken in.
+            try {
+                this->platform.PumpEvents();
+            } catch (...) {
+                Input::BeginFrame();
+                throw;
+            }
             Input::BeginFrame();
         },
         0, "host input");
@@ -53,6 +58,7 @@ EngineHost::EngineHost(HostPlatform& platform, const EngineHostOptions& options)
             ++presented;
         },
         0, "host present");
+    current = this;
 }
 
 // Takes the hooks away again.

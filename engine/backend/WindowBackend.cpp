@@ -121,6 +121,9 @@ WindowBackend::~WindowBackend() {
     SDL_DestroyRenderer(native->renderer);
     SDL_DestroyWindow(native->window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    // With nothing else of SDL in use, shut it down whole: that also closes the session bus
+    // connection the video system opened.
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
 // ---- Window ------------------------------------------------------------------------------------

@@ -20,7 +20,7 @@
 
 namespace backendtest {
 
-// A private data folder for the duration of a test, and a fresh application state.
+// A private data folder for the duration of a test, and fresh application and input state.
 class ScratchData {
 public:
     explicit ScratchData(const std::string& tag) {
@@ -32,11 +32,13 @@ public:
         engine::Application::ClearQuitRequest();
         engine::Application::NotifyFocus(true);
         engine::Application::NotifyPause(false);
+        engine::Input::Clear();
     }
     ~ScratchData() {
         engine::PreferencesStore::Shutdown();
         engine::DataFolders::Reset();
         engine::Application::ClearQuitRequest();
+        engine::Input::Clear();
         std::error_code ignored;
         std::filesystem::remove_all(folder, ignored);
     }

@@ -83,6 +83,19 @@ TEST_F(EngineHostTest, EventsPumpedInTheInputStepReachThatFramesUpdates) {
     EXPECT_TRUE(probe->samples[1].held);
 }
 
+TEST_F(EngineHostTest, APumpThatFailsStillLetsTheFrameSeeWhatItPosted) {
+    EngineHost host(platform);
+    PointerProbe* probe = SceneObject::Create("probe")->AddComponent<PointerProbe>();
+    platform.onPump = [] {
+        Input::Feed().MouseDown(MouseButton::Left, Vector2(1, 2));
+        throw runtime::InvalidOperationError("the event source went away");
+    };
+    host.RunFrame();
+    ASSERT_EQ(probe->samples.size(), 1u);
+    EXPECT_TRUE(probe->samples[0].pressed);
+    EXPECT_EQ(platform.presents, 1) << "the frame went on to the end";
+}
+
 TEST_F(EngineHostTest, PresentShowsTheScreenAfterCamerasAndCanvasesDrew) {
     backendtest::TestScene scene;
     EngineHost host(platform);

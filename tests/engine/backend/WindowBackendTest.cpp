@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <dlfcn.h>
 #include <memory>
 
 #include "BackendTestSupport.h"
@@ -33,6 +34,7 @@ constexpr int kHeight = 240;
 class WindowBackendTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
+        KeepGraphicsLibrariesLoaded();
         server = std::make_unique<VirtualDisplay>();
         started = server->Start();
         if (!started) return;
@@ -40,6 +42,14 @@ protected:
         ::setenv("DISPLAY", server->Display().c_str(), 1);
     }
     static void TearDownTestSuite() { server.reset(); }
+
+    // SDL loads and unloads the GL library with every window. Holding one reference for the
+    // whole run keeps it (and what it loads) mapped, so the leak checker can name whatever
+    // those system libraries keep for themselves instead of reporting unnamed blocks.
+    static void KeepGraphicsLibrariesLoaded() {
+        static void* const gl = ::dlopen("libGL.so.1", RTLD_NOW | RTLD_GLOBAL);
+        (void)gl;
+    }
 
     void SetUp() override {
         if (!started) {
