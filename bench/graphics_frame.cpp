@@ -1,6 +1,7 @@
-// One 1280 x 720 frame: a camera clears, draws a textured quad that fills the view and 2000
-// alpha-blended particles (the stream's per-frame load: cleared and re-emitted every frame).
-// Time is reported in milliseconds per frame; the thread count is the benchmark's argument.
+// One frame: a camera clears, draws a textured quad that fills the view and 2000 alpha-blended
+// particles (the stream's per-frame load: cleared and re-emitted every frame). Arguments: target
+// width, height and thread count (1280 x 720 on one thread and 1920 x 1080 on two are the
+// game's budgets). Time is reported in milliseconds per frame.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -36,8 +37,8 @@ std::unique_ptr<Texture2D> Checker() {
 
 void FrameWithQuadAndParticles(benchmark::State& state) {
     HeadlessRunner runner;
-    Graphics::SetThreadCount(static_cast<int>(state.range(0)));
-    RenderTexture target(1280, 720, 24);
+    Graphics::SetThreadCount(static_cast<int>(state.range(2)));
+    RenderTexture target(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), 24);
     SceneObject* eye = SceneObject::Create("eye");
     eye->transform()->SetPosition(Vector3(0, 0, -10));
     Camera* camera = eye->AddComponent<Camera>();
@@ -88,6 +89,13 @@ void FrameWithQuadAndParticles(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(FrameWithQuadAndParticles)->Arg(1)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(FrameWithQuadAndParticles)
+    ->Args({1280, 720, 1})
+    ->Args({1280, 720, 4})
+    ->Args({1280, 720, 8})
+    ->Args({1920, 1080, 1})
+    ->Args({1920, 1080, 2})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "engine/core/FrameLoop.h"
 #include "engine/core/SceneObject.h"
@@ -10,6 +12,7 @@
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Renderer.h"
 #include "engine/graphics/RenderTexture.h"
+#include "engine/graphics/WorkerPool.h"
 
 namespace engine {
 
@@ -29,17 +32,36 @@ void EnsureHooked() {
     (void)hooked;
 }
 
-// Clears a pixel rectangle of the target.
+// Fills count 32-bit words with one pattern, eight bytes at a time.
+void Fill32(void* row, std::uint32_t pattern, int count) {
+    const std::uint64_t pair = (static_cast<std::uint64_t>(pattern) << 32) | pattern;
+    auto* bytes = static_cast<unsigned char*>(row);
+    int i = 0;
+    for (; i + 2 <= count; i += 2) std::memcpy(bytes + static_cast<std::size_t>(i) * 4, &pair, 8);
+    if (i < count) std::memcpy(bytes + static_cast<std::size_t>(i) * 4, &pattern, 4);
+}
+
+// Clears a pixel rectangle of the target, in bands of rows across the worker pool.
 void ClearRect(RenderTexture& target, const Viewport& viewport, bool color, bool depth, Color value) {
+    constexpr int kRows = 32;
     const Color32 packed = ToColor32(value);
-    float* depthData = target.DepthData();
-    for (int y = viewport.y; y < viewport.y + viewport.height; ++y) {
-        if (color) std::fill(target.Row(y) + viewport.x, target.Row(y) + viewport.x + viewport.width, packed);
-        if (depth && depthData != nullptr) {
-            float* row = depthData + static_cast<std::size_t>(y) * target.Width();
-            std::fill(row + viewport.x, row + viewport.x + viewport.width, 1.0f);
+    std::uint32_t colourBits = 0;
+    std::memcpy(&colourBits, &packed, 4);
+    const float far = 1.0f;
+    std::uint32_t depthBits = 0;
+    std::memcpy(&depthBits, &far, 4);
+    Color32* colourData = color ? target.Data() : nullptr;  // detached here, before the bands write
+    float* depthData = depth ? target.DepthData() : nullptr;
+    const int width = target.Width();
+    const int bands = (viewport.height + kRows - 1) / kRows;
+    Graphics::Workers().Run(bands, [&](int band) {
+        const int y0 = viewport.y + band * kRows, y1 = std::min(viewport.y + viewport.height, y0 + kRows);
+        for (int y = y0; y < y1; ++y) {
+            const std::size_t at = static_cast<std::size_t>(y) * width + viewport.x;
+            if (colourData != nullptr) Fill32(colourData + at, colourBits, viewport.width);
+            if (depthData != nullptr) Fill32(depthData + at, depthBits, viewport.width);
         }
-    }
+    });
 }
 
 // One renderer with its sort keys.

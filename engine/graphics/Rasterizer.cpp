@@ -8,8 +8,10 @@
 #include "engine/graphics/Rasterizer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/graphics/BuiltinKernels.h"
 #include "engine/graphics/Graphics.h"
@@ -247,6 +249,7 @@ struct DrawJob {
     const FastFill* fill;
     const std::vector<SetupTriangle>* triangles;
     Viewport viewport;
+    std::uint64_t draw;              // this draw's number (see ResampledRows)
 };
 
 // Pixels from x on that a straight line between exact coordinates keeps within 1/8 pixel of
@@ -259,6 +262,99 @@ int AffineRun(const SetupTriangle& t, float x, float py, int left) {
         if (limit < static_cast<float>(kAffineRun)) n = limit < 1.0f ? 1 : static_cast<int>(limit);
     }
     return std::min(n, left);
+}
+
+// Every draw gets a new number, so rows cached by an earlier draw (of a texture that may have
+// changed since) are never reused.
+std::atomic<std::uint64_t> drawSerial{0};
+
+// Texture rows resampled horizontally to target columns, cached per thread across the rows
+// of a draw. When u depends only on x and v only on y (a screen-aligned textured surface),
+// every target row is a vertical blend of two such rows, so each texture row is resampled
+// once per band instead of once per target row.
+struct ResampledRows {
+    struct Slot {
+        std::uint64_t draw = 0;            // drawSerial of the draw that made it
+        const SetupTriangle* triangle = nullptr;
+        int textureRow = -1;               // which texel row
+        int from = 0, to = 0;              // target columns filled: from .. to - 1
+        std::uint64_t used = 0;            // for replacing the least recently used
+        std::vector<std::uint32_t> texels; // one per target column
+    };
+    Slot slots[3];           // the second row of a pair never evicts the first (LRU)
+    std::uint64_t clock = 0;
+
+    static ResampledRows& ForThisThread() {
+        static thread_local ResampledRows rows;
+        return rows;
+    }
+};
+
+// Resamples texel row `textureRow` for target columns from .. to - 1 into slot.texels. The
+// fixed-point position of column x is origin + x * step, so any range gives the same texels.
+void Resample(const spanfill::TexelSource& texture, std::int64_t origin, std::int64_t step, int textureRow, int from,
+              int to, std::uint32_t* out) {
+    const Color32* row = texture.texels + static_cast<std::size_t>(textureRow) * texture.width;
+    std::int64_t x = origin + step * from;
+    for (int column = from; column < to; ++column, x += step) {
+        const std::int64_t ix = x >> 16;
+        const std::uint32_t f = static_cast<std::uint32_t>((x >> 8) & 0xFF);
+        out[column] = spanfill::Narrow(spanfill::Lerp(spanfill::Widen(spanfill::Bits(row[texture.WrapX(ix)])),
+                                                      spanfill::Widen(spanfill::Bits(row[texture.WrapX(ix + 1)])), f));
+    }
+}
+
+// The cached resampled texel row for columns x .. x + count - 1, filled where missing.
+const std::uint32_t* ResampledRow(const spanfill::TexelSource& texture, const SetupTriangle& t, std::uint64_t draw,
+                                  std::int64_t origin, std::int64_t step, int textureRow, int x, int count, int width) {
+    ResampledRows& rows = ResampledRows::ForThisThread();
+    ResampledRows::Slot* slot = nullptr;
+    for (ResampledRows::Slot& candidate : rows.slots)
+        if (candidate.draw == draw && candidate.triangle == &t && candidate.textureRow == textureRow) slot = &candidate;
+    if (slot == nullptr) {
+        slot = &rows.slots[0];
+        for (ResampledRows::Slot& candidate : rows.slots)
+            if (candidate.used < slot->used) slot = &candidate;
+        slot->draw = draw;
+        slot->triangle = &t;
+        slot->textureRow = textureRow;
+        slot->from = slot->to = x;
+        if (static_cast<int>(slot->texels.size()) < width) slot->texels.resize(static_cast<std::size_t>(width));
+    }
+    slot->used = ++rows.clock;
+    const int end = x + count;
+    std::uint32_t* out = slot->texels.data();
+    if (x > slot->to || end < slot->from) slot->from = slot->to = x;  // disjoint: start over
+    if (x < slot->from) {
+        Resample(texture, origin, step, textureRow, x, slot->from, out);
+        slot->from = x;
+    }
+    if (end > slot->to) {
+        Resample(texture, origin, step, textureRow, slot->to, end, out);
+        slot->to = end;
+    }
+    return out;
+}
+
+// Bilinear samples of a screen-aligned surface from two cached resampled rows.
+void SampleAligned(const FastFill& fill, const SetupTriangle& t, std::uint64_t draw, int y, int x, int count,
+                   int width, std::uint32_t* texels) {
+    const spanfill::TexelSource& texture = fill.texture;
+    const float su = fill.tiled ? fill.st.x : 1.0f, sv = fill.tiled ? fill.st.y : 1.0f;
+    const float ou = fill.tiled ? fill.st.z : 0.0f, ov = fill.tiled ? fill.st.w : 0.0f;
+    const float tw = static_cast<float>(texture.width), th = static_cast<float>(texture.height);
+    const std::int64_t origin = spanfill::ToFixed((t.uOverW.At(0.5f, 0.0f) * su + ou) * tw - 0.5f);
+    const std::int64_t step = spanfill::ToFixed(t.uOverW.dx * su * tw);
+    const std::int64_t v = spanfill::ToFixed((t.vOverW.At(0.0f, static_cast<float>(y) + 0.5f) * sv + ov) * th - 0.5f);
+    const int rowA = texture.WrapY(v >> 16), rowB = texture.WrapY((v >> 16) + 1);
+    const std::uint16_t fy = static_cast<std::uint16_t>((v >> 8) & 0xFF);
+    const std::uint32_t* a = ResampledRow(texture, t, draw, origin, step, rowA, x, count, width) + x;
+    const std::uint32_t* b = ResampledRow(texture, t, draw, origin, step, rowB, x, count, width) + x;
+    const std::uint16_t keep = static_cast<std::uint16_t>(256 - fy);
+    int i = 0;
+    for (; i + 2 <= count; i += 2)
+        spanfill::Store2(texels + i, (spanfill::Load2(a + i) * keep + spanfill::Load2(b + i) * fy + 128) >> 8);
+    for (; i < count; ++i) texels[i] = spanfill::Narrow(spanfill::Lerp(spanfill::Widen(a[i]), spanfill::Widen(b[i]), fy));
 }
 
 // Per-thread texel buffer of the integer path.
@@ -280,7 +376,10 @@ void FillFast(const DrawJob& job, const SetupTriangle& t, int y, int x, int coun
     const float py = static_cast<float>(y) + 0.5f;
     const float su = fill.tiled ? fill.st.x : 1.0f, sv = fill.tiled ? fill.st.y : 1.0f;
     const float ou = fill.tiled ? fill.st.z : 0.0f, ov = fill.tiled ? fill.st.w : 0.0f;
-    if (t.affine) {
+    if (t.affine && fill.texture.bilinear && t.vOverW.dx == 0.0f && t.uOverW.dy == 0.0f) {
+        // Both resampled rows live in the cache: only the vertical blend is left per pixel.
+        SampleAligned(fill, t, job.draw, y, x, count, job.target->Width(), texels);
+    } else if (t.affine) {
         const float px = static_cast<float>(x) + 0.5f;
         spanfill::Sample(fill.texture, t.uOverW.At(px, py) * su + ou, t.uOverW.dx * su, t.vOverW.At(px, py) * sv + ov,
                          t.vOverW.dx * sv, count, texels);
@@ -391,38 +490,59 @@ void FillRow(const DrawJob& job, const SetupTriangle& t, int y, SpanScratch& scr
     const float py = static_cast<float>(y) + 0.5f;
     const float px = static_cast<float>(lo) + 0.5f;
 
-    // Depth: test first, so the kernel runs only on visible runs.
+    // Depth: test first, so the kernel runs only on visible runs. A first pass, four pixels at
+    // a time, only finds out whether all, some or none are visible; the per-pixel flags are
+    // kept only for a span that is partly hidden.
+    using Floats = float __attribute__((vector_size(16)));
+    using Masks = std::int32_t __attribute__((vector_size(16)));
     const int width = job.target->Width();
     float* depthRow = job.depth != nullptr ? job.depth + static_cast<std::size_t>(y) * width : nullptr;
-    float* depth = scratch.depth.data();
-    std::uint8_t* visible = scratch.visible.data();
+    const bool test = job.pass->depthTest && depthRow != nullptr;
+    const bool writeDepth = job.pass->depthWrite && depthRow != nullptr;
+    const float d0 = t.depth.At(px, py), dd = t.depth.dx;
+    const float* against = test ? depthRow + lo : nullptr;
+    const Floats steps = {0.0f, 1.0f, 2.0f, 3.0f};
+    auto depthAt = [&](int i) { return d0 + dd * static_cast<float>(i); };
+    auto passes = [&](int i) {
+        const float d = depthAt(i);
+        return d >= 0.0f && d <= 1.0f && (!test || d <= against[i]);
+    };
+    bool allVisible = true, anyVisible = false;
     {
-        const float d0 = t.depth.At(px, py), dd = t.depth.dx;
-        if (job.pass->depthTest && depthRow != nullptr) {
-            const float* against = depthRow + lo;
-            for (int i = 0; i < count; ++i) {
-                const float d = d0 + dd * static_cast<float>(i);
-                depth[i] = d;
-                visible[i] = d >= 0.0f && d <= 1.0f && d <= against[i];
+        Masks all = {-1, -1, -1, -1}, any = {0, 0, 0, 0};
+        int i = 0;
+        for (; i + 4 <= count; i += 4) {
+            const Floats d = d0 + dd * (steps + static_cast<float>(i));
+            Masks m = (d >= 0.0f) & (d <= 1.0f);
+            if (test) {
+                Floats z;
+                std::memcpy(&z, against + i, sizeof z);
+                m &= d <= z;
             }
-        } else {
-            for (int i = 0; i < count; ++i) {
-                const float d = d0 + dd * static_cast<float>(i);
-                depth[i] = d;
-                visible[i] = d >= 0.0f && d <= 1.0f;
-            }
+            all &= m;
+            any |= m;
+        }
+        allVisible = (all[0] & all[1] & all[2] & all[3]) != 0;
+        anyVisible = (any[0] | any[1] | any[2] | any[3]) != 0;
+        for (; i < count; ++i) {
+            const bool in = passes(i);
+            allVisible = allVisible && in;
+            anyVisible = anyVisible || in;
         }
     }
+    if (!anyVisible) return;
+    std::uint8_t* visible = scratch.visible.data();
+    if (!allVisible)
+        for (int i = 0; i < count; ++i) visible[i] = passes(i);
 
     Color32* targetRow = job.colour + static_cast<std::size_t>(y) * width;
-    const bool writeDepth = job.pass->depthWrite && depthRow != nullptr;
     bool interpolated = false;
     for (int start = 0; start < count;) {
-        if (!visible[start]) {
+        if (!allVisible && !visible[start]) {
             ++start;
             continue;
         }
-        int end = start + 1;
+        int end = allVisible ? count : start + 1;
         while (end < count && visible[end]) ++end;
         if (t.fast) {
             FillFast(job, t, y, lo + start, end - start, targetRow);
@@ -442,7 +562,15 @@ void FillRow(const DrawJob& job, const SetupTriangle& t, int y, SpanScratch& scr
             job.pass->kernel(*job.context, span);
             WriteSpan(targetRow + span.x, span.out, span.count, job.pass->blend);
         }
-        if (writeDepth) std::copy(depth + start, depth + end, depthRow + lo + start);
+        if (writeDepth) {
+            float* out = depthRow + lo;
+            int i = start;
+            for (; i + 4 <= end; i += 4) {
+                const Floats d = d0 + dd * (steps + static_cast<float>(i));
+                std::memcpy(out + i, &d, sizeof d);
+            }
+            for (; i < end; ++i) out[i] = depthAt(i);
+        }
         start = end;
     }
 }
@@ -537,7 +665,8 @@ void Fill(RenderTexture& target, const Viewport& viewport, const ShaderPass& pas
         maxY = std::max(maxY, t.maxY);
     }
     Color32* colour = target.Data();  // detached here, before the bands write it
-    const DrawJob job{&target, colour, target.DepthData(), &pass, &context, &fill, &triangles, viewport};
+    const DrawJob job{&target, colour, target.DepthData(), &pass, &context, &fill, &triangles, viewport,
+                      drawSerial.fetch_add(1) + 1};
     const int rows = maxY - minY + 1;
     const int bands = (rows + kBandRows - 1) / kBandRows;
     Graphics::Workers().Run(bands, [&](int band) {

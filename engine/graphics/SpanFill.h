@@ -22,6 +22,25 @@ constexpr std::uint64_t kHalf = 0x0080008000800080ull;   // 128 in every lane
 
 // ---- Lanes ---------------------------------------------------------------------------------
 
+// Two texels as eight 16-bit lanes (the compiler's portable vectors: SSE2, NEON, or scalar).
+using Lanes2 = std::uint16_t __attribute__((vector_size(16)));
+using Bytes2 = std::uint8_t __attribute__((vector_size(8)));
+
+inline Lanes2 Load2(const void* texels) {
+    Bytes2 b;
+    std::memcpy(&b, texels, 8);
+    return __builtin_convertvector(b, Lanes2);
+}
+inline void Store2(void* texels, Lanes2 lanes) {
+    const Bytes2 b = __builtin_convertvector(lanes, Bytes2);
+    std::memcpy(texels, &b, 8);
+}
+// Every lane (at most 255 * 255) divided by 255, rounded.
+inline Lanes2 Div255(Lanes2 x) {
+    x += 128;
+    return (x + (x >> 8)) >> 8;
+}
+
 inline std::uint32_t Bits(Color32 c) {
     std::uint32_t v;
     std::memcpy(&v, &c, 4);
@@ -168,14 +187,20 @@ inline void Blend(Color32* target, const std::uint32_t* source, int count, Blend
         case BlendMode::Opaque:
             std::memcpy(static_cast<void*>(target), source, static_cast<std::size_t>(count) * 4);
             return;
-        case BlendMode::Alpha:
-            for (int i = 0; i < count; ++i) {
+        case BlendMode::Alpha: {
+            int i = 0;
+            for (; i + 2 <= count; i += 2) {
+                const Lanes2 s = Load2(source + i);
+                const Lanes2 a = __builtin_shufflevector(s, s, 3, 3, 3, 3, 7, 7, 7, 7);
+                Store2(target + i, Div255(s * a + Load2(target + i) * (255 - a)));
+            }
+            for (; i < count; ++i) {
                 const std::uint32_t s = source[i], a = s >> 24;
-                if (a == 0) continue;
                 const std::uint64_t mixed = Widen(s) * a + Widen(Bits(target[i])) * (255 - a);
                 target[i] = FromBits(Narrow(Div255(mixed)));
             }
             return;
+        }
         case BlendMode::Additive:
             for (int i = 0; i < count; ++i) {
                 const std::uint32_t s = source[i], a = s >> 24;
@@ -200,12 +225,26 @@ inline void BlendConstant(Color32* target, std::uint32_t source, int count, Blen
             if (a == 0) return;
             const std::uint64_t weighted = Widen(source) * a;
             const std::uint32_t keep = 255 - a;
-            for (int i = 0; i < count; ++i) target[i] = FromBits(Narrow(Div255(weighted + Widen(Bits(target[i])) * keep)));
+            const std::uint32_t pair[2] = {source, source};
+            const Lanes2 weighted2 = Load2(pair) * static_cast<std::uint16_t>(a);
+            const std::uint16_t keep2 = static_cast<std::uint16_t>(keep);
+            int i = 0;
+            for (; i + 2 <= count; i += 2) Store2(target + i, Div255(weighted2 + Load2(target + i) * keep2));
+            for (; i < count; ++i) target[i] = FromBits(Narrow(Div255(weighted + Widen(Bits(target[i])) * keep)));
             return;
         }
         case BlendMode::Additive: {
             const std::uint64_t added = Div255(Widen(source) * a);
-            for (int i = 0; i < count; ++i) {
+            int i = 0;
+            if (count >= 2) {  // two at a time, then the odd one
+                const std::uint32_t pair[2] = {source, source};
+                const Lanes2 added2 = Div255(Load2(pair) * static_cast<std::uint16_t>(a));
+                for (; i + 2 <= count; i += 2) {
+                    const Lanes2 sum = added2 + Load2(target + i);
+                    Store2(target + i, sum > 255 ? Lanes2{} + 255 : sum);
+                }
+            }
+            for (; i < count; ++i) {
                 const std::uint64_t sum = added + Widen(Bits(target[i]));
                 const std::uint64_t over = (sum >> 8) & 0x0001000100010001ull;
                 target[i] = FromBits(Narrow((sum | (over * 0xFF)) & kLow8));

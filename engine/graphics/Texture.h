@@ -177,6 +177,15 @@ inline Color32 ToColor32(const Color& c) { return {UnitToByte(c.r), UnitToByte(c
 
 // ---- Inline sampling -----------------------------------------------------------------------
 
+// floor(value) as an int without a library call (the baseline instruction set has no rounding
+// instruction); far-away values are clamped first and NaN reads as 0.
+inline int FloorToInt(float value) {
+    value = value == value ? value : 0.0f;
+    value = value > 1.0e9f ? 1.0e9f : (value < -1.0e9f ? -1.0e9f : value);
+    const int truncated = static_cast<int>(value);
+    return truncated - (static_cast<float>(truncated) > value ? 1 : 0);
+}
+
 inline int Texture::TexelX(int x) const {
     if (wrapMode == TextureWrapMode::Clamp) return x < 0 ? 0 : (x >= width ? width - 1 : x);
     x %= width;
@@ -192,8 +201,8 @@ inline int Texture::TexelY(int y) const {
 inline Color Texture::SamplePoint(float u, float v) const {
     const Color32* pixels = Data();
     if (pixels == nullptr) return Color::clear();
-    const int x = TexelX(static_cast<int>(std::floor(u * static_cast<float>(width))));
-    const int y = TexelY(static_cast<int>(std::floor(v * static_cast<float>(height))));
+    const int x = TexelX(FloorToInt(u * static_cast<float>(width)));
+    const int y = TexelY(FloorToInt(v * static_cast<float>(height)));
     return ToColor(pixels[static_cast<std::size_t>(y) * width + x]);
 }
 
@@ -202,9 +211,10 @@ __attribute__((always_inline)) inline Color Texture::SampleBilinear(float u, flo
     if (pixels == nullptr) return Color::clear();
     const float fx = u * static_cast<float>(width) - 0.5f;
     const float fy = v * static_cast<float>(height) - 0.5f;
-    const float flx = std::floor(fx), fly = std::floor(fy);
-    const float tx = fx - flx, ty = fy - fly;
-    int xa = static_cast<int>(flx), ya = static_cast<int>(fly);
+    int xa = FloorToInt(fx), ya = FloorToInt(fy);
+    float tx = fx - static_cast<float>(xa), ty = fy - static_cast<float>(ya);
+    tx = tx >= 0.0f && tx < 1.0f ? tx : 0.0f;  // far away or NaN: the texel itself
+    ty = ty >= 0.0f && ty < 1.0f ? ty : 0.0f;
     int xb = xa + 1, yb = ya + 1;
     // Wrapping is needed only at the edges; inside, the four texels are plain neighbours.
     if (static_cast<unsigned>(xa) >= static_cast<unsigned>(width - 1)) {
