@@ -2,6 +2,7 @@
 #include "game/Snow.h"
 
 #include <string>
+#include <utility>
 
 #include "engine/core/Transform.h"
 #include "engine/graphics/Graphics.h"
@@ -180,7 +181,7 @@ void Snow::ReadLineart(const engine::Texture& solid) {
     engine::RenderTexture::ReleaseTemporary(temporary);
 
     lineartPixels.clear();
-    const engine::Color32* pixels = readTexture->Data();
+    const engine::Color32* pixels = std::as_const(*readTexture).Data();
     const int count = readTexture->Width() * readTexture->Height();
     for (int i = 0; i < count; ++i)
         if (pixels[i].a > 0) lineartPixels.push_back(i);
@@ -216,7 +217,7 @@ void Snow::MeasureOnce() {
         progress = 0.0f;
         return;
     }
-    const engine::Color32* pixels = readTexture->Data();
+    const engine::Color32* pixels = std::as_const(*readTexture).Data();
     int covered = 0;
     for (const int i : lineartPixels) covered += pixels[i].r > 0 ? 1 : 0;
     progress = static_cast<float>(covered) / static_cast<float>(filledLineartPixelsCount);

@@ -1,8 +1,9 @@
 // game/SnowShaders.cpp - the brush and snow-surface kernels (see SnowShaders.h)
 //
 // Kernels run once per span of a row, on the device's worker threads, so they read only the
-// draw's context and allocate nothing. The brush resolves its stroke once per span and tests
-// each row against the stroke's bounding box before any per-pixel work.
+// draw's context and allocate nothing. The brush declares its stroke's box as its Blit bounds,
+// so a full-texture blit runs it only there (the rest is shared with the source); inside, it
+// still tests each row and column range against the box before any per-pixel work.
 #include "game/SnowShaders.h"
 
 #include <algorithm>
@@ -134,6 +135,14 @@ void BrushKernel(const KernelContext& context, const FragmentSpan& span) {
     }
 }
 
+// The pixels a stroke may change: its box, radius included (nothing for a zero brush). Every
+// other pixel the kernel copies from the source, so the device may skip it.
+engine::PixelRect BrushBounds(const KernelContext& context, int width, int height) {
+    const Stroke stroke = ResolveStroke(context);
+    if (!(stroke.radius > 0.0f)) return engine::PixelRect{};
+    return engine::PixelRect::FromUv(stroke.minU, stroke.minV, stroke.maxU, stroke.maxV, width, height);
+}
+
 // ---- Surface -------------------------------------------------------------------------------
 
 // Colours of the look, linear 0..1.
@@ -198,7 +207,7 @@ void SnowSurfaceKernel(const KernelContext& context, const FragmentSpan& span) {
 
 const engine::ShaderRegistration brush(
     SnowShaders::Brush,
-    {{{BrushKernel, engine::BlendMode::Opaque, false, false, engine::CullMode::Off}},
+    {{{BrushKernel, engine::BlendMode::Opaque, false, false, engine::CullMode::Off, BrushBounds}},
      {{"_MainTex", PropertyType::Texture, {}},
       {"_BrushPos", PropertyType::Vector, {0.0f, 0.0f, 0.0f, 0.0f}},
       {"_BrushSize", PropertyType::Float, {0.0f, 0.0f, 0.0f, 0.0f}}},

@@ -8,8 +8,9 @@
 // segment from ("_BrushPos".z, .w) to ("_BrushPos".x, .y), where red and alpha become
 // max(source, stroke); the stroke is 1 inside and falls off over the outer kBrushRimShare of the
 // radius, and is at least one byte step wherever a pixel's centre lies inside the radius, so
-// "red above zero" marks exactly the pixels the brush touched. Equal points make a dot. Rows and
-// columns outside the stroke's bounding box are copied without any distance test.
+// "red above zero" marks exactly the pixels the brush touched. Equal points make a dot. The pass
+// declares the stroke's bounding box as its Blit bounds, so a stroke costs in proportion to the
+// brush, not the canvas.
 //
 // Surface ("Snowpaint/Snow Surface"), pass 0, for the snow field's mesh: the snow colour
 // ("_SnowTex", near white when unset) lit through "_NormalMap" by a fixed light, with cool blue in
