@@ -50,6 +50,7 @@ const int Snow::BrushSizeId = engine::Shader::PropertyToID("_BrushSize");
 // Both brushes share the shader and differ in size.
 void Snow::OnCreate() {
     const Configuration::Config& config = Tuning();
+    if (!drawShader) throw runtime::NullReferenceError("Snow: drawShader is not set; strokes would paint nothing.");
     drawMaterial = std::make_unique<engine::Material>(drawShader.Get());
     drawMaterial->SetName("Snow draw brush");
     drawMaterial->SetFloat(BrushSizeId, config.DrawBrushSize());
@@ -138,7 +139,8 @@ engine::Vector2 Snow::WorldToUv(engine::Vector3 world) const {
 
 // Each painting is copied into a borrowed texture and brushed back into place.
 void Snow::Draw(engine::Vector3 point, std::optional<engine::Vector3> prevPoint) {
-    if (!maskTexture || !progressTexture) return;  // no level yet: nothing to melt
+    // No level yet, or creation failed (and was reported): nothing to melt.
+    if (!maskTexture || !progressTexture || !drawMaterial || !progressMaterial) return;
     const engine::Vector2 uv = WorldToUv(point);
     const engine::Vector2 previous = prevPoint ? WorldToUv(*prevPoint) : uv;
     const engine::Vector4 brush(uv.x, uv.y, previous.x, previous.y);

@@ -82,7 +82,8 @@ const Color kSlateDot(44 / 255.0f, 58 / 255.0f, 74 / 255.0f, 1.0f);
 }  // namespace
 
 // Red above zero exactly where a pixel's centre lies within the radius, whichever way the
-// stroke runs, for blits texel for texel and for blits from a source of another size.
+// stroke runs, for blits texel for texel and for blits from a source of another size, on one
+// thread and on several.
 TEST_F(SnowShadersTest, StrokeTouchesExactlyThePixelsWithinItsRadius) {
     struct Case {
         const char* name;
@@ -96,18 +97,22 @@ TEST_F(SnowShadersTest, StrokeTouchesExactlyThePixelsWithinItsRadius) {
         {"partly off the canvas", -5.0, 12.0, 4.0, 30.0, 3.1},
         {"wider than the canvas", 12.0, 12.0, 12.0, 12.0, 40.0},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const PixelSet expected = TouchedPixels(24, 24, c.ax, c.ay, c.bx, c.by, c.radius);
-        SetStroke(24, c.ax, c.ay, c.bx, c.by, c.radius);
-        auto source = Filled(24, {0, 0, 0, 0});
-        auto target = Filled(24, {9, 9, 9, 9});
-        engine::Graphics::Blit(source.get(), target.get(), brush.get(), 0);
-        EXPECT_EQ(RedPixels(*target), expected) << "aligned";
+    for (const int threads : {1, 4}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(threads);
+            engine::Graphics::SetThreadCount(threads);
+            const PixelSet expected = TouchedPixels(24, 24, c.ax, c.ay, c.bx, c.by, c.radius);
+            SetStroke(24, c.ax, c.ay, c.bx, c.by, c.radius);
+            auto source = Filled(24, {0, 0, 0, 0});
+            auto target = Filled(24, {9, 9, 9, 9});
+            engine::Graphics::Blit(source.get(), target.get(), brush.get(), 0);
+            EXPECT_EQ(RedPixels(*target), expected) << "aligned";
 
-        auto smaller = Filled(12, {0, 0, 0, 0});  // sampled, not copied texel for texel
-        engine::Graphics::Blit(smaller.get(), target.get(), brush.get(), 0);
-        EXPECT_EQ(RedPixels(*target), expected) << "sampled";
+            auto smaller = Filled(12, {0, 0, 0, 0});  // sampled, not copied texel for texel
+            engine::Graphics::Blit(smaller.get(), target.get(), brush.get(), 0);
+            EXPECT_EQ(RedPixels(*target), expected) << "sampled";
+        }
     }
 }
 

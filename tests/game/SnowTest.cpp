@@ -10,6 +10,7 @@
 
 #include "ConfigFixture.h"
 #include "SnowTestSupport.h"
+#include "engine/core/ErrorReport.h"
 #include "engine/core/HeadlessRunner.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -354,4 +355,24 @@ TEST_F(SnowTest, StrokesBeforeTheFirstLevelPaintNothingAndRaiseNothing) {
     snow->UpdateProgress(AtPixel(5, 5), std::nullopt);
     EXPECT_EQ(snow->MaskTexture(), nullptr);
     EXPECT_EQ(passed + completed, 0);
+}
+
+TEST_F(SnowTest, MissingBrushShaderIsReportedAtCreationAndStrokesThenPaintNothing) {
+    AddDrawing(kBlock);
+    std::vector<std::string> reports;
+    const engine::ErrorReporter previous = engine::SetErrorReporter([&](const std::string& m) { reports.push_back(m); });
+    engine::SceneObject* object = engine::SceneObject::Create("Snow");
+    object->SetActive(false);
+    object->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(surface.get());
+    object->AddComponent<engine::BoxCollider>()->SetSize({2, 2, 1});
+    Snow* snow = object->AddComponent<Snow>();
+    snow->dottedLinearts.emplace_back(dotted[0].get());
+    snow->solidLinearts.emplace_back(solid[0].get());
+    object->SetActive(true);
+    engine::SetErrorReporter(previous);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].find("drawShader"), std::string::npos);
+    snow->Init(0, false);
+    Stroke(*snow, 6.0, 4.5, 6.0, 11.5);
+    EXPECT_TRUE(RedPixels(*snow->MaskTexture()).empty());
 }
