@@ -1,0 +1,195 @@
+// The rasterizer's integer paths for the built-in kernels against the same kernels run through
+// the float kernel path, rectangles against their two triangles, and stable images across
+// thread counts and texture changes.
+#include <cstring>
+
+#include "GraphicsTestSupport.h"
+#include "engine/graphics/Material.h"
+#include "engine/graphics/Rasterizer.h"
+#include "engine/graphics/Shader.h"
+
+using namespace engine;
+using graphicstest::GraphicsTest;
+using graphicstest::Near;
+using graphicstest::PixelOf;
+
+namespace {
+
+// Vertex colour x _Color x _MainTex with its tiling, written out here so the rasterizer does
+// not recognise it: the float reference of the built-in tinted kernel.
+void ReferenceTintedKernel(const KernelContext& context, const FragmentSpan& span) {
+    const Texture* texture = context.mainTexture;
+    const Vector4 st = context.mainTextureST;
+    for (int i = 0; i < span.count; ++i) {
+        const Color sample = texture != nullptr && texture->HasPixels()
+                                 ? texture->Sample(span.u[i] * st.x + st.z, span.v[i] * st.y + st.w)
+                                 : Color::white();
+        span.out[i] = context.mainColor * span.color[i] * sample;
+    }
+}
+
+const ShaderRegistration referenceAlpha("Test/ReferenceAlpha",
+                                        {{{ReferenceTintedKernel, BlendMode::Alpha, true, false, CullMode::Off}}, {}, 3000});
+const ShaderRegistration referenceAdditive(
+    "Test/ReferenceAdditive", {{{ReferenceTintedKernel, BlendMode::Additive, true, false, CullMode::Off}}, {}, 3000});
+const ShaderRegistration referenceOpaque("Test/ReferenceOpaque",
+                                         {{{ReferenceTintedKernel, BlendMode::Opaque, true, true, CullMode::Off}}, {}, 2000});
+
+// A texture with a different colour and alpha in every texel.
+std::unique_ptr<Texture2D> Pattern(int width, int height) {
+    auto texture = std::make_unique<Texture2D>(width, height);
+    std::vector<Color32> pixels;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            pixels.emplace_back(static_cast<std::uint8_t>(x * 37 + y * 11), static_cast<std::uint8_t>(200 - x * 13),
+                                static_cast<std::uint8_t>(y * 29), static_cast<std::uint8_t>(90 + (x * y * 7) % 160));
+    texture->SetPixels32(pixels);
+    return texture;
+}
+
+// A target filled with a gradient, so blending shows.
+std::unique_ptr<RenderTexture> Backdrop(int size) {
+    auto target = std::make_unique<RenderTexture>(size, size, 24);
+    target->Create();
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            target->Row(y)[x] = Color32(static_cast<std::uint8_t>(x * 4), static_cast<std::uint8_t>(y * 4), 100, 255);
+    return target;
+}
+
+// Clip-space corners of a quad over the pixels (x0, y0)..(x1, y1) of a size x size target at
+// depth z and with the given w (w scales x, y and z so the projection stays put).
+void QuadCorners(ClipVertex* quad, float size, float x0, float y0, float x1, float y1, float z, const float w[4],
+                 Color colour) {
+    const float xs[4] = {x0, x0, x1, x1}, ys[4] = {y0, y1, y1, y0};
+    const float us[4] = {0, 0, 1, 1}, vs[4] = {0, 1, 1, 0};
+    for (int k = 0; k < 4; ++k) {
+        const float nx = xs[k] / size * 2.0f - 1.0f, ny = ys[k] / size * 2.0f - 1.0f;
+        quad[k].position = Vector4(nx * w[k], ny * w[k], z * w[k], w[k]);
+        quad[k].u = us[k] * 1.5f - 0.25f;  // reaches past the edges: wrap and clamp show
+        quad[k].v = vs[k] * 1.5f - 0.25f;
+        quad[k].color = colour;
+    }
+}
+
+// Every pixel within `tolerance` byte steps.
+::testing::AssertionResult SameImage(const RenderTexture& a, const RenderTexture& b, int tolerance) {
+    for (int y = 0; y < a.Height(); ++y)
+        for (int x = 0; x < a.Width(); ++x) {
+            const ::testing::AssertionResult near = Near(PixelOf(a, x, y), PixelOf(b, x, y), tolerance);
+            if (!near) return ::testing::AssertionFailure() << "at " << x << "," << y << ": " << near.message();
+        }
+    return ::testing::AssertionSuccess();
+}
+
+const float kFlat[4] = {1, 1, 1, 1};
+
+}  // namespace
+
+TEST_F(GraphicsTest, IntegerPathsMatchTheFloatKernels) {
+    struct Case {
+        const char* fast;
+        const char* reference;
+        FilterMode filter;
+        TextureWrapMode wrap;
+        int textureSize;
+        Color tint, vertex;
+        Vector4 st;
+        float w[4];
+    };
+    const Case cases[] = {
+        {"Particles/Alpha Blended", "Test/ReferenceAlpha", FilterMode::Bilinear, TextureWrapMode::Clamp, 8,
+         Color(1, 1, 1, 1), Color(1, 1, 1, 1), {1, 1, 0, 0}, {1, 1, 1, 1}},
+        {"Particles/Alpha Blended", "Test/ReferenceAlpha", FilterMode::Bilinear, TextureWrapMode::Repeat, 8,
+         Color(0.8f, 0.5f, 1, 0.7f), Color(1, 0.9f, 0.6f, 0.9f), {2, 1.5f, 0.1f, -0.3f}, {1, 1, 1, 1}},
+        {"Particles/Alpha Blended", "Test/ReferenceAlpha", FilterMode::Point, TextureWrapMode::Repeat, 4,
+         Color(1, 1, 1, 1), Color(0.5f, 1, 1, 1), {1, 1, 0, 0}, {1, 1, 1, 1}},
+        {"Particles/Additive", "Test/ReferenceAdditive", FilterMode::Bilinear, TextureWrapMode::Clamp, 16,
+         Color(1, 0.6f, 0.6f, 1), Color(1, 1, 1, 0.8f), {1, 1, 0, 0}, {1, 1, 1, 1}},
+        // Perspective: w differs per corner.
+        {"Particles/Alpha Blended", "Test/ReferenceAlpha", FilterMode::Bilinear, TextureWrapMode::Repeat, 8,
+         Color(1, 1, 1, 1), Color(1, 1, 1, 1), {1, 1, 0, 0}, {1, 3, 3, 1}},
+    };
+    for (const Case& c : cases) {
+        auto texture = Pattern(c.textureSize, c.textureSize);
+        texture->SetFilterMode(c.filter);
+        texture->SetWrapMode(c.wrap);
+        auto fastTarget = Backdrop(48), referenceTarget = Backdrop(48);
+        for (auto [shaderName, target] : {std::pair{c.fast, fastTarget.get()}, {c.reference, referenceTarget.get()}}) {
+            Material material(Shader::Find(shaderName));
+            material.SetMainTexture(texture.get());
+            material.SetColor(c.tint);
+            material.SetVector("_MainTex_ST", c.st);
+            ClipVertex quad[4];
+            QuadCorners(quad, 48.0f, 3.3f, 5.7f, 44.2f, 41.5f, 0.25f, c.w, c.vertex);
+            const int indices[6] = {0, 1, 2, 0, 2, 3};
+            const KernelContext context(&material, nullptr);
+            Rasterizer::DrawTriangles(*target, Viewport{0, 0, 48, 48}, *material.GetShader()->Pass(0), context, quad, 4,
+                                      indices, 6);
+        }
+        // The integer path rounds the sample, the tint and the blend to bytes one after the
+        // other (and steps perspective in short straight runs): two steps at most.
+        EXPECT_TRUE(SameImage(*fastTarget, *referenceTarget, 2)) << c.fast << " texture " << c.textureSize;
+    }
+}
+
+TEST_F(GraphicsTest, RectanglesCoverExactlyThePixelsOfTheirTwoTriangles) {
+    // Edges on pixel centres, between them, sub-pixel rectangles and ones past the viewport.
+    const Rect rects[] = {{2.5f, 3.5f, 4.0f, 5.0f}, {2.0f, 3.0f, 7.25f, 1.75f}, {10.1f, 10.1f, 0.3f, 0.3f},
+                          {10.4f, 10.4f, 0.3f, 0.3f}, {-3.0f, 20.0f, 9.0f, 30.0f}, {0.0f, 0.0f, 32.0f, 32.0f}};
+    for (const Rect& r : rects) {
+        RenderTexture asQuads(32, 32), asTriangles(32, 32);
+        asQuads.Clear(false, true, Color(0, 0, 0, 1));
+        asTriangles.Clear(false, true, Color(0, 0, 0, 1));
+        Material material(Shader::Find("Particles/Additive"));
+        const KernelContext context(&material, nullptr);
+        const ShaderPass& pass = *material.GetShader()->Pass(0);
+        ClipVertex quad[4];
+        QuadCorners(quad, 32.0f, r.XMin(), r.YMin(), r.XMax(), r.YMax(), 0.5f, kFlat, Color(0.5f, 0.5f, 0.5f, 1));
+        const int indices[6] = {0, 1, 2, 0, 2, 3};
+        Rasterizer::DrawQuads(asQuads, Viewport{0, 0, 32, 32}, pass, context, quad, 1);
+        Rasterizer::DrawTriangles(asTriangles, Viewport{0, 0, 32, 32}, pass, context, quad, 4, indices, 6);
+        EXPECT_TRUE(SameImage(asQuads, asTriangles, 0)) << r.x << "," << r.y << " " << r.width << "x" << r.height;
+    }
+}
+
+TEST_F(GraphicsTest, ScreenAlignedTexturingIsTheSameOnAnyNumberOfThreads) {
+    auto texture = Pattern(16, 16);
+    Material material(Shader::Find("Unlit/Texture"));
+    material.SetMainTexture(texture.get());
+    auto draw = [&](RenderTexture& target) {
+        const KernelContext context(&material, nullptr);
+        ClipVertex quads[8];
+        QuadCorners(quads, 96.0f, 1.3f, 2.2f, 94.6f, 93.1f, 0.5f, kFlat, Color::white());
+        QuadCorners(quads + 4, 96.0f, 20.5f, 10.5f, 60.25f, 80.75f, 0.25f, kFlat, Color::white());
+        Rasterizer::DrawQuads(target, Viewport{0, 0, 96, 96}, *material.GetShader()->Pass(0), context, quads, 2);
+    };
+    auto one = Backdrop(96), many = Backdrop(96);
+    draw(*one);
+    Graphics::SetThreadCount(4);
+    draw(*many);
+    Graphics::SetThreadCount(1);
+    EXPECT_TRUE(SameImage(*one, *many, 0));
+}
+
+TEST_F(GraphicsTest, ATextureChangedBetweenDrawsIsSampledAfresh) {
+    // Rows of the texture are cached while a draw runs; the next draw must see new texels.
+    // (A pass without culling, so the quad is one rectangle and its rows stay cached.)
+    auto texture = Pattern(8, 8);
+    Material material(Shader::Find("Unlit/Transparent"));
+    material.SetMainTexture(texture.get());
+    RenderTexture target(32, 32, 24);
+    auto draw = [&] {
+        target.Clear(true, true, Color::black());
+        const KernelContext context(&material, nullptr);
+        ClipVertex quad[4];
+        QuadCorners(quad, 32.0f, 0, 0, 32, 32, 0.5f, kFlat, Color::white());
+        for (ClipVertex& corner : quad) corner.v = corner.v > 0.5f ? 0.55f : 0.45f;  // texel rows 3 and 4 only
+        Rasterizer::DrawQuads(target, Viewport{0, 0, 32, 32}, *material.GetShader()->Pass(0), context, quad, 1);
+    };
+    draw();
+    texture->SetPixels32(std::vector<Color32>(64, Color32(10, 20, 30, 255)));
+    draw();
+    EXPECT_EQ(PixelOf(target, 16, 16), Color32(10, 20, 30, 255));
+    EXPECT_EQ(PixelOf(target, 3, 29), Color32(10, 20, 30, 255));
+}
