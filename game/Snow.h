@@ -17,7 +17,9 @@
 //   - dottedLinearts and solidLinearts: one dotted and one solid drawing per level, index for
 //     index (the caller keeps the textures alive).
 // Init() of a level then binds the mask on the renderer's overrides and the dotted drawing as
-// the renderer's own material's main texture. Main thread only.
+// the renderer's own material's main texture. Creation without a loaded Config or without
+// drawShader raises an error (the engine reports it); such a snow then paints nothing.
+// Main thread only.
 #pragma once
 
 #include <memory>
