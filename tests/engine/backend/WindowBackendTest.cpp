@@ -26,6 +26,10 @@ using backendtest::SameColor;
 using backendtest::ScratchData;
 using backendtest::VirtualDisplay;
 
+// The session bus library keeps a buffer for the life of the process unless the program shuts
+// the bus down itself, which SDL leaves to the program; that block is not ours to free.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
 namespace {
 
 constexpr int kWidth = 320;
@@ -43,12 +47,14 @@ protected:
     }
     static void TearDownTestSuite() { server.reset(); }
 
-    // SDL loads and unloads the GL library with every window. Holding one reference for the
-    // whole run keeps it (and what it loads) mapped, so the leak checker can name whatever
-    // those system libraries keep for themselves instead of reporting unnamed blocks.
+    // Every X connection loads the GL driver and closing it unloads it again, leaving behind
+    // the blocks the driver keeps for itself, which the leak checker can then no longer trace.
+    // Holding a reference for the whole run keeps the driver mapped and those blocks reachable.
     static void KeepGraphicsLibrariesLoaded() {
         static void* const gl = ::dlopen("libGL.so.1", RTLD_NOW | RTLD_GLOBAL);
+        static void* const dri = ::dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_GLOBAL);
         (void)gl;
+        (void)dri;
     }
 
     void SetUp() override {
