@@ -79,6 +79,7 @@ void HeadlessBackend::Tap(Vector2 at) {
 
 // Evenly spaced moves; the last one lands exactly on `to`.
 void HeadlessBackend::Drag(Vector2 from, Vector2 to, int frames) {
+    if (frames < 1) frames = 1;  // a drag always arrives
     PressAt(from);
     Step();
     for (int i = 1; i <= frames; ++i) {

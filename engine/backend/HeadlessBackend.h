@@ -10,7 +10,7 @@
 // themselves:
 //   Tap(at)                 press, one frame, release, one frame
 //   Drag(from, to, frames)  press at from, one frame; `frames` moves evenly to `to`, one frame
-//                           each; release at to, one frame
+//                           each (at least one); release at to, one frame
 // The pointer is the left mouse button, or the first finger when SetPointerKind(Touch).
 // Resize(width, height) acts like a window resize: it reaches Screen and the frame buffer in
 // the input step of the next frame.

@@ -86,6 +86,11 @@ TEST_P(HeadlessBackendTest, GesturesStepTheirOwnFrames) {
     for (int i = 0; i < 4; ++i) ExpectSample(probe->samples[1 + i], false, true, false, steps[i], "drag move");
     ExpectSample(probe->samples[5], false, false, true, {40, 20}, "drag release");
     EXPECT_FALSE(backend.PointerDown());
+
+    probe->samples.clear();
+    backend.Drag({1, 1}, {9, 9}, 0);
+    ASSERT_EQ(probe->samples.size(), 3u) << "a drag of no frames still makes its one move";
+    ExpectSample(probe->samples[2], false, false, true, {9, 9}, "short drag release");
 }
 
 INSTANTIATE_TEST_SUITE_P(PointerKinds, HeadlessBackendTest,
