@@ -126,20 +126,28 @@ void StrokeSequence(benchmark::State& state) {
     RenderTexture::ReleaseAllTemporary();
 }
 
-// ReadPixels of the whole canvas, Apply, then every pixel as floats.
+// ReadPixels of the whole canvas, Apply, then every pixel as floats (argument 1: into a kept
+// buffer, 0: a new vector each time).
 void ReadBack(benchmark::State& state) {
     HeadlessRunner runner;
     const int size = static_cast<int>(state.range(0));
     RenderTexture coverage(size, size);
     coverage.Create();
     Texture2D read(size, size, TextureFormat::RGBA32, false);
+    const bool reuse = state.range(1) != 0;
+    std::vector<Color> kept;
     for (auto _ : state) {
         RenderTexture::SetActive(&coverage);
         read.ReadPixels(Rect(0, 0, static_cast<float>(size), static_cast<float>(size)), 0, 0);
         read.Apply();
         RenderTexture::SetActive(nullptr);
-        std::vector<Color> pixels = read.GetPixels();
-        benchmark::DoNotOptimize(pixels.data());
+        if (reuse) {
+            read.GetPixels(kept);
+            benchmark::DoNotOptimize(kept.data());
+        } else {
+            std::vector<Color> pixels = read.GetPixels();
+            benchmark::DoNotOptimize(pixels.data());
+        }
     }
 }
 
@@ -149,6 +157,6 @@ BENCHMARK(BlitThroughKernel)->Arg(1)->Arg(4)->Arg(8)->Unit(benchmark::kMilliseco
 BENCHMARK(PlainBlit)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(StrokeSequence)->Args({512, 8})->Args({512, 32})->Args({2048, 8})->Args({2048, 32})
     ->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(ReadBack)->Arg(512)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ReadBack)->Args({512, 0})->Args({512, 1})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -120,7 +120,7 @@ void BlitRegion(const Texture& source, RenderTexture& target, const ShaderPass& 
     const int count = rect.Width();
     RunKernel(pass, context, rect, target.Width(), target.Height(), [&](int y, const Color* out) {
         Color32* row = rows + static_cast<std::size_t>(y - rect.y0) * count;
-        for (int i = 0; i < count; ++i) row[i] = ToColor32(out[i]);
+        for (int i = 0; i < count; ++i) row[i] = PackColor(out[i]);
     });
     target.TakeWithRegion(source, rect, rows);
 }

@@ -37,11 +37,23 @@ struct SpanScratch {
     }
 };
 
+// A float colour as a texel, all four channels at once (the same rounding as ToColor32).
+inline Color32 PackColor(const Color& c) {
+    using Floats = float __attribute__((vector_size(16)));
+    using Ints = std::int32_t __attribute__((vector_size(16)));
+    Floats v = {c.r, c.g, c.b, c.a};
+    v = v > 0.0f ? v : 0.0f;  // NaN reads as 0
+    v = v < 1.0f ? v : 1.0f;
+    const Ints bytes = __builtin_convertvector(v * 255.0f + 0.5f, Ints);
+    return Color32(static_cast<std::uint8_t>(bytes[0]), static_cast<std::uint8_t>(bytes[1]),
+                   static_cast<std::uint8_t>(bytes[2]), static_cast<std::uint8_t>(bytes[3]));
+}
+
 // Blends count kernel results into a row of the target.
 inline void WriteSpan(Color32* target, const Color* source, int count, BlendMode blend) {
     switch (blend) {
         case BlendMode::Opaque:
-            for (int i = 0; i < count; ++i) target[i] = ToColor32(source[i]);
+            for (int i = 0; i < count; ++i) target[i] = PackColor(source[i]);
             break;
         case BlendMode::Alpha:
             for (int i = 0; i < count; ++i) {

@@ -2,6 +2,7 @@
 #include "engine/graphics/Texture2D.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -82,12 +83,27 @@ Color Texture2D::GetPixelBilinear(float u, float v) const {
 
 // Every texel as floats.
 std::vector<Color> Texture2D::GetPixels() const {
-    RequireReadable();
-    const std::size_t count = static_cast<std::size_t>(Width()) * Height();
-    std::vector<Color> colors(count);
-    const Color32* source = Data();
-    for (std::size_t i = 0; i < count; ++i) colors[i] = ToColor(source[i]);
+    std::vector<Color> colors;
+    GetPixels(colors);
     return colors;
+}
+
+// Into a buffer the caller keeps (no allocation once it is big enough), through a table of the
+// 256 byte values.
+void Texture2D::GetPixels(std::vector<Color>& colors) const {
+    RequireReadable();
+    static const auto unit = [] {
+        std::array<float, 256> table{};
+        for (int i = 0; i < 256; ++i) table[static_cast<std::size_t>(i)] = ByteToUnit(static_cast<std::uint8_t>(i));
+        return table;
+    }();
+    const std::size_t count = static_cast<std::size_t>(Width()) * Height();
+    colors.resize(count);
+    const Color32* source = Data();
+    for (std::size_t i = 0; i < count; ++i) {
+        const Color32 c = source[i];
+        colors[i] = Color(unit[c.r], unit[c.g], unit[c.b], unit[c.a]);
+    }
 }
 
 // Every texel as bytes.

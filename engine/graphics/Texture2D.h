@@ -51,6 +51,7 @@ public:
     Color GetPixel(int x, int y) const;                      // texel (x, y), clamped or wrapped
     Color GetPixelBilinear(float u, float v) const;          // filtered sample
     std::vector<Color> GetPixels() const;                    // every texel, bottom row first
+    void GetPixels(std::vector<Color>& out) const;           // the same into a reused buffer
     std::vector<Color32> GetPixels32() const;                // every texel, bottom row first
     void GetPixels32(std::vector<Color32>& out) const;       // the same into a reused buffer
     void SetPixel(int x, int y, Color color);                // out of bounds: nothing
