@@ -53,6 +53,13 @@ struct SetupTriangle {
     std::uint32_t constant = 0xFFFFFFFFu;  // the integer path's tint (or colour when untextured)
 };
 
+// std::llround without the library call: half away from zero, exact in double for any float
+// position the guard band lets through.
+std::int64_t RoundToInt64(float value) {
+    const double v = value;
+    return static_cast<std::int64_t>(v + (v >= 0.0 ? 0.5 : -0.5));
+}
+
 // Floor and ceiling of a / b for b > 0.
 std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 std::int64_t CeilDiv(std::int64_t a, std::int64_t b) { return a >= 0 ? (a + b - 1) / b : -((-a) / b); }
@@ -140,8 +147,8 @@ bool Setup(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c, const 
         s[i].u = in[i]->u;
         s[i].v = in[i]->v;
         s[i].color = in[i]->color;
-        fx[i] = static_cast<std::int64_t>(std::llround(s[i].x * kSubpixel));
-        fy[i] = static_cast<std::int64_t>(std::llround(s[i].y * kSubpixel));
+        fx[i] = RoundToInt64(s[i].x * kSubpixel);
+        fy[i] = RoundToInt64(s[i].y * kSubpixel);
     }
     const std::int64_t area = (fx[1] - fx[0]) * (fy[2] - fy[0]) - (fy[1] - fy[0]) * (fx[2] - fx[0]);
     if (area == 0) return false;
@@ -576,9 +583,11 @@ void FillRow(const DrawJob& job, const SetupTriangle& t, int y, SpanScratch& scr
 }
 
 // Fills the rows y0..y1-1 of every triangle, in order.
-void FillBand(const DrawJob& job, int y0, int y1) {
+void FillBand(const DrawJob& job, int y0, int y1, const int* members, int memberCount) {
     SpanScratch& scratch = SpanScratch::ForThisThread();
-    for (const SetupTriangle& t : *job.triangles) {
+    const std::vector<SetupTriangle>& triangles = *job.triangles;
+    for (int m = 0; m < memberCount; ++m) {
+        const SetupTriangle& t = triangles[static_cast<std::size_t>(members[m])];
         const int from = std::max(y0, t.minY), to = std::min(y1 - 1, t.maxY);
         for (int y = from; y <= to; ++y) FillRow(job, t, y, scratch);
     }
@@ -641,8 +650,8 @@ bool SetupRect(const ClipVertex* q, const Viewport& viewport, SetupTriangle& t) 
     std::int64_t fx[4], fy[4];
     for (int k = 0; k < 4; ++k) {
         const Vector4& p = q[k].position;
-        fx[k] = std::llround((static_cast<float>(viewport.x) + (p.x * invW * 0.5f + 0.5f) * static_cast<float>(viewport.width)) * kSubpixel);
-        fy[k] = std::llround((static_cast<float>(viewport.y) + (p.y * invW * 0.5f + 0.5f) * static_cast<float>(viewport.height)) * kSubpixel);
+        fx[k] = RoundToInt64((static_cast<float>(viewport.x) + (p.x * invW * 0.5f + 0.5f) * static_cast<float>(viewport.width)) * kSubpixel);
+        fy[k] = RoundToInt64((static_cast<float>(viewport.y) + (p.y * invW * 0.5f + 0.5f) * static_cast<float>(viewport.height)) * kSubpixel);
     }
     const std::int64_t x0 = std::min({fx[0], fx[1], fx[2], fx[3]}), x1 = std::max({fx[0], fx[1], fx[2], fx[3]});
     const std::int64_t y0 = std::min({fy[0], fy[1], fy[2], fy[3]}), y1 = std::max({fy[0], fy[1], fy[2], fy[3]});
@@ -669,9 +678,31 @@ void Fill(RenderTexture& target, const Viewport& viewport, const ShaderPass& pas
                       drawSerial.fetch_add(1) + 1};
     const int rows = maxY - minY + 1;
     const int bands = (rows + kBandRows - 1) / kBandRows;
+    // Each band's triangles in submission order (a counting sort), so a band of many small
+    // primitives does not walk the whole list.
+    static thread_local std::vector<int> offsets, members;
+    offsets.assign(static_cast<std::size_t>(bands) + 1, 0);
+    for (const SetupTriangle& t : triangles)
+        for (int b = (t.minY - minY) / kBandRows, last = (t.maxY - minY) / kBandRows; b <= last; ++b)
+            ++offsets[static_cast<std::size_t>(b) + 1];
+    for (int b = 0; b < bands; ++b) offsets[static_cast<std::size_t>(b) + 1] += offsets[static_cast<std::size_t>(b)];
+    members.resize(static_cast<std::size_t>(offsets[static_cast<std::size_t>(bands)]));
+    {
+        static thread_local std::vector<int> cursor;
+        cursor.assign(offsets.begin(), offsets.end() - 1);
+        for (int i = 0; i < static_cast<int>(triangles.size()); ++i) {
+            const SetupTriangle& t = triangles[static_cast<std::size_t>(i)];
+            for (int b = (t.minY - minY) / kBandRows, last = (t.maxY - minY) / kBandRows; b <= last; ++b)
+                members[static_cast<std::size_t>(cursor[static_cast<std::size_t>(b)]++)] = i;
+        }
+    }
+    // The workers read this thread's lists (a lambda naming a thread_local would see its own).
+    const int* bandStart = offsets.data();
+    const int* bandMembers = members.data();
     Graphics::Workers().Run(bands, [&](int band) {
         const int from = minY + band * kBandRows;
-        FillBand(job, from, std::min(from + kBandRows, maxY + 1));
+        const int begin = bandStart[band], end = bandStart[band + 1];
+        FillBand(job, from, std::min(from + kBandRows, maxY + 1), bandMembers + begin, end - begin);
     });
 }
 
