@@ -27,7 +27,7 @@ namespace {
 
 constexpr std::int64_t kSubpixel = 256;   // fixed-point steps per pixel
 constexpr float kGuardBand = 4.0f;        // clip x and y at this many viewport half-sizes
-constexpr int kBandRows = 16;             // rows per parallel band
+constexpr int kBandRows = 32;             // rows per parallel band
 constexpr int kMaxClipVertices = 12;      // a triangle clipped by six planes
 constexpr int kAffineRun = 16;           // pixels between exact perspective divides
 
@@ -303,11 +303,18 @@ void Resample(const spanfill::TexelSource& texture, std::int64_t origin, std::in
               int to, std::uint32_t* out) {
     const Color32* row = texture.texels + static_cast<std::size_t>(textureRow) * texture.width;
     std::int64_t x = origin + step * from;
+    // Magnified, several columns in a row fall between the same two texels.
+    std::int64_t pair = x >> 16;
+    std::uint64_t left = spanfill::Widen(spanfill::Bits(row[texture.WrapX(pair)]));
+    std::uint64_t right = spanfill::Widen(spanfill::Bits(row[texture.WrapX(pair + 1)]));
     for (int column = from; column < to; ++column, x += step) {
         const std::int64_t ix = x >> 16;
-        const std::uint32_t f = static_cast<std::uint32_t>((x >> 8) & 0xFF);
-        out[column] = spanfill::Narrow(spanfill::Lerp(spanfill::Widen(spanfill::Bits(row[texture.WrapX(ix)])),
-                                                      spanfill::Widen(spanfill::Bits(row[texture.WrapX(ix + 1)])), f));
+        if (ix != pair) {
+            pair = ix;
+            left = spanfill::Widen(spanfill::Bits(row[texture.WrapX(ix)]));
+            right = spanfill::Widen(spanfill::Bits(row[texture.WrapX(ix + 1)]));
+        }
+        out[column] = spanfill::Narrow(spanfill::Lerp(left, right, static_cast<std::uint32_t>((x >> 8) & 0xFF)));
     }
 }
 
