@@ -1,0 +1,270 @@
+// apps/snowpaint/main.cpp - the Snowpaint program: picks a backend, loads the tuning asset,
+// builds the level scene and runs the frame loop
+//
+// Without flags a window opens and the stored level is played; Escape quits, losing focus or
+// minimising pauses (time scale 0) and saves the preferences. --headless runs without a display
+// (fixed 60 Hz steps); --autoplay N lets the built-in player complete N levels through the real
+// pointer path and then exits (non-zero when a level does not complete); --screenshots DIR saves
+// PNG pictures of chosen moments. Run with --help for every flag.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "engine/backend/EngineHost.h"
+#include "engine/backend/HeadlessBackend.h"
+#include "engine/backend/WindowBackend.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/graphics/Graphics.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/DataFolders.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/PreferencesStore.h"
+#include "game/Config.h"
+#include "game/Progress.h"
+#include "game/autoplay/AutoPlayer.h"
+#include "game/scene/GameScene.h"
+#include "runtime/Errors.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// ---- Flags ---------------------------------------------------------------------------------------
+
+struct Flags {
+    bool headless = false;
+    int autoplay = 0;                     // levels for the built-in player (0: a person plays)
+    std::string screenshots;              // folder for PNG pictures (empty: none)
+    std::string dataDir;                  // player's data folder (empty: env or the user's folder)
+    bool dev = false;                     // development build flag
+    int width = 1280;
+    int height = 720;
+    int threads = 0;                      // renderer threads (0: min(4, cores))
+    long long frames = 0;                 // stop after this many frames (0: no limit)
+};
+
+const char* kHelp =
+    "Usage: snowpaint [flags]\n"
+    "  --headless          run without a display (fixed 60 Hz frames, no window)\n"
+    "  --autoplay N        the built-in player completes N levels, then the program exits\n"
+    "                      (exit code 1 when a level does not complete in time)\n"
+    "  --screenshots DIR   write PNG pictures of the playing field and the result popup to DIR\n"
+    "  --data-dir DIR      keep the player's data (stored level) in DIR; the environment\n"
+    "                      variable SNOWPAINT_DATA_DIR does the same; default: the user's data folder\n"
+    "  --dev               development build: log messages, print memory and timing at exit\n"
+    "  --size WxH          window or frame size in pixels (default 1280x720)\n"
+    "  --threads N         renderer threads (default: min(4, cores))\n"
+    "  --frames N          stop after N frames (headless without --autoplay: 300 by default)\n"
+    "  --help              this text\n";
+
+// A positive whole number, or nothing.
+std::optional<long long> ParseCount(const std::string& text, long long max) {
+    if (text.empty() || text.size() > 12 || text.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    const long long value = std::stoll(text);
+    if (value < 1 || value > max) return std::nullopt;
+    return value;
+}
+
+// Parses argv; false with a message in `error` when a flag is unknown or its value is bad.
+bool ParseFlags(int argc, char** argv, Flags& flags, bool& help, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string flag = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) {
+                error = flag + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        std::string text;
+        if (flag == "--help" || flag == "-h") {
+            help = true;
+        } else if (flag == "--headless") {
+            flags.headless = true;
+        } else if (flag == "--dev") {
+            flags.dev = true;
+        } else if (flag == "--autoplay") {
+            if (!value(text)) return false;
+            auto n = ParseCount(text, 100000);
+            if (!n) return error = "--autoplay needs a number of levels from 1, not '" + text + "'", false;
+            flags.autoplay = static_cast<int>(*n);
+        } else if (flag == "--threads") {
+            if (!value(text)) return false;
+            auto n = ParseCount(text, 256);
+            if (!n) return error = "--threads needs a number from 1 to 256, not '" + text + "'", false;
+            flags.threads = static_cast<int>(*n);
+        } else if (flag == "--frames") {
+            if (!value(text)) return false;
+            auto n = ParseCount(text, 1000000000LL);
+            if (!n) return error = "--frames needs a number of frames from 1, not '" + text + "'", false;
+            flags.frames = *n;
+        } else if (flag == "--size") {
+            if (!value(text)) return false;
+            const size_t x = text.find('x');
+            auto w = x == std::string::npos ? std::nullopt : ParseCount(text.substr(0, x), 16384);
+            auto h = x == std::string::npos ? std::nullopt : ParseCount(text.substr(x + 1), 16384);
+            if (!w || !h || *w < 64 || *h < 64)
+                return error = "--size needs WIDTHxHEIGHT, each from 64 to 16384, not '" + text + "'", false;
+            flags.width = static_cast<int>(*w);
+            flags.height = static_cast<int>(*h);
+        } else if (flag == "--screenshots") {
+            if (!value(flags.screenshots)) return false;
+        } else if (flag == "--data-dir") {
+            if (!value(flags.dataDir)) return false;
+        } else {
+            error = "unknown flag '" + flag + "' (see --help)";
+            return false;
+        }
+    }
+    return true;
+}
+
+// ---- Measurements --------------------------------------------------------------------------------
+
+// A "VmRSS:"-style line of /proc/self/status in megabytes (0 when unavailable).
+double StatusMegabytes(const std::string& key) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(key, 0) != 0) continue;
+        return std::strtod(line.c_str() + key.size(), nullptr) / 1024.0;
+    }
+    return 0.0;
+}
+
+// ---- Run -----------------------------------------------------------------------------------------
+
+// Pauses the game and saves the player's data while the window is away.
+void WatchFocus() {
+    auto away = [](bool isAway) {
+        engine::Time::SetTimeScale(isAway ? 0.0f : 1.0f);
+        if (isAway) engine::PreferencesStore::SaveSoon();
+    };
+    engine::Application::OnFocusChanged += [away](bool focused) { away(!focused); };
+    engine::Application::OnPauseChanged += [away](bool paused) { away(paused || !engine::Application::IsFocused()); };
+}
+
+// The built-in player, wired to the scene's parts.
+Snowpaint::AutoPlayer* AddAutoPlayer(const Snowpaint::GameSceneParts& parts, int levels) {
+    engine::SceneObject* object = engine::SceneObject::Create("AutoPlayer");
+    auto* player = object->AddComponent<Snowpaint::AutoPlayer>();
+    player->snow = parts.snow;
+    player->crosshair = parts.crosshair.crosshair;
+    player->levelPanel = parts.levelPanel.panel;
+    player->resultPopup = parts.resultPopup.popup;
+    player->camera = parts.camera;
+    player->levelsToPlay = levels;
+    return player;
+}
+
+int Run(const Flags& flags, Clock::time_point started) {
+    if (!flags.dataDir.empty()) engine::DataFolders::SetPlayerDataFolder(flags.dataDir);
+    if (flags.dev) engine::Log::SetDevelopmentBuild(true);
+    if (!flags.screenshots.empty()) std::filesystem::create_directories(flags.screenshots);
+    const int threads = flags.threads > 0 ? flags.threads
+                                          : std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4);
+
+    Snowpaint::Configuration::Config::Init();
+
+    std::unique_ptr<engine::HeadlessBackend> headless;
+    std::unique_ptr<engine::WindowBackend> window;
+    std::unique_ptr<engine::EngineHost> windowHost;
+    if (flags.headless) {
+        headless = std::make_unique<engine::HeadlessBackend>(
+            engine::HeadlessOptions{.width = flags.width, .height = flags.height, .threadCount = threads});
+        engine::Application::SetPlatform(engine::RuntimePlatform::LinuxHeadless);
+    } else {
+        window = std::make_unique<engine::WindowBackend>(
+            engine::WindowOptions{.width = flags.width, .height = flags.height});
+        windowHost = std::make_unique<engine::EngineHost>(*window, engine::EngineHostOptions{.threadCount = threads});
+    }
+    engine::EngineHost& host = headless ? headless->Host() : *windowHost;
+
+    WatchFocus();
+    const Snowpaint::GameSceneParts parts = Snowpaint::BuildGameScene();
+    Snowpaint::AutoPlayer* player = flags.autoplay > 0 ? AddAutoPlayer(parts, flags.autoplay) : nullptr;
+    int shot = 0;
+    auto save = [&](const std::string& moment) {
+        if (flags.screenshots.empty()) return;
+        char name[64];
+        std::snprintf(name, sizeof name, "%02d_level%d_%s.png", ++shot, Snowpaint::Data::Progress::Level() + 1,
+                      moment.c_str());
+        const std::string path = (std::filesystem::path(flags.screenshots) / name).string();
+        engine::HeadlessBackend::SaveTexture(engine::Graphics::Screen(), path);
+        std::printf("snowpaint: saved %s\n", path.c_str());
+    };
+    if (player) player->onMoment += save;
+
+    const long long frameLimit = flags.frames > 0 ? flags.frames : (flags.headless && !player ? 300 : 0);
+    double firstFrameMs = -1.0;
+    long long frames = 0;
+    const Clock::time_point loopStart = Clock::now();
+    while (!host.ShouldStop()) {
+        host.RunFrame();
+        ++frames;
+        if (firstFrameMs < 0.0)
+            firstFrameMs = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+        if (engine::Input::KeyDown(engine::KeyCode::Escape)) engine::Application::Quit();
+        if (player && (player->Finished() || player->Failed())) break;
+        if (frameLimit > 0 && frames >= frameLimit) break;
+        if (!player && !flags.screenshots.empty() && frames == 30) save("start");
+    }
+    const double loopSeconds = std::chrono::duration<double>(Clock::now() - loopStart).count();
+    engine::PreferencesStore::Save();
+
+    if (flags.dev) {
+        std::printf("snowpaint: %lld frames, %.2f ms per frame, first frame after %.0f ms, "
+                    "resident memory %.1f MB (peak %.1f MB), %d renderer threads\n",
+                    frames, frames > 0 ? loopSeconds * 1000.0 / static_cast<double>(frames) : 0.0, firstFrameMs,
+                    StatusMegabytes("VmRSS:"), StatusMegabytes("VmHWM:"), threads);
+    }
+    if (player && player->Failed()) {
+        std::fprintf(stderr, "snowpaint: autoplay failed: %s\n", player->Failure().c_str());
+        return 1;
+    }
+    if (player && !player->Finished()) {
+        std::fprintf(stderr, "snowpaint: autoplay stopped after %d of %d levels\n", player->LevelsCompleted(),
+                     flags.autoplay);
+        return 1;
+    }
+    if (player) std::printf("snowpaint: autoplay completed %d levels\n", player->LevelsCompleted());
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const Clock::time_point started = Clock::now();
+    Flags flags;
+    bool help = false;
+    std::string error;
+    if (!ParseFlags(argc, argv, flags, help, error)) {
+        std::fprintf(stderr, "snowpaint: %s\n", error.c_str());
+        return 2;
+    }
+    if (help) {
+        std::fputs(kHelp, stdout);
+        return 0;
+    }
+    try {
+        return Run(flags, started);
+    } catch (const runtime::NotSupportedError& failure) {
+        std::fprintf(stderr, "snowpaint: cannot open a window: %s (try --headless)\n", failure.what());
+        return 1;
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "snowpaint: %s\n", failure.what());
+        return 1;
+    }
+}
