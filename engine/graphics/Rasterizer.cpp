@@ -364,10 +364,7 @@ void SampleAligned(const FastFill& fill, const SetupTriangle& t, std::uint64_t d
     const std::uint16_t fy = static_cast<std::uint16_t>((v >> 8) & 0xFF);
     const std::uint32_t* a = ResampledRow(texture, t, draw, origin, step, rowA, x, count, width) + x;
     const std::uint32_t* b = ResampledRow(texture, t, draw, origin, step, rowB, x, count, width) + x;
-    const std::uint16_t keep = static_cast<std::uint16_t>(256 - fy);
-    int i = 0;
-    for (; i + 2 <= count; i += 2)
-        spanfill::Store2(texels + i, (spanfill::Load2(a + i) * keep + spanfill::Load2(b + i) * fy + 128) >> 8);
+    int i = spanfill::RunVerticalBlend(texels, a, b, count, fy);
     for (; i < count; ++i) texels[i] = spanfill::Narrow(spanfill::Lerp(spanfill::Widen(a[i]), spanfill::Widen(b[i]), fy));
 }
 

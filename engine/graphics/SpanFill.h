@@ -12,6 +12,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/graphics/Shader.h"
 #include "engine/graphics/Texture.h"
 
@@ -69,6 +73,101 @@ inline std::uint64_t Lerp(std::uint64_t a, std::uint64_t b, std::uint32_t f) {
 inline std::uint64_t Div255(std::uint64_t x) {
     x += kHalf;
     return ((x + ((x >> 8) & kLow8)) >> 8) & kLow8;
+}
+
+// ---- Four pixels at a time -----------------------------------------------------------------
+//
+// With SSE2 (every x86-64) four texels are unpacked into two registers of 16-bit lanes, worked
+// on, and packed back with saturation; elsewhere the loops below handle every pixel two at a
+// time. Each Run* function returns how many pixels it did; the caller finishes the rest.
+
+#if defined(__SSE2__)
+inline __m128i Div255x8(__m128i x) {
+    x = _mm_add_epi16(x, _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+}
+#endif
+
+// out = (a * (256 - fy) + b * fy + 128) / 256 per channel.
+inline int RunVerticalBlend(std::uint32_t* out, const std::uint32_t* a, const std::uint32_t* b, int count,
+                            std::uint16_t fy) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), wb = _mm_set1_epi16(static_cast<short>(fy));
+    const __m128i wa = _mm_set1_epi16(static_cast<short>(256 - fy)), half = _mm_set1_epi16(128);
+    for (; i + 4 <= count; i += 4) {
+        const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
+        const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+        const __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(va, zero), wa),
+                                                                      _mm_mullo_epi16(_mm_unpacklo_epi8(vb, zero), wb)),
+                                                        half), 8);
+        const __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(va, zero), wa),
+                                                                      _mm_mullo_epi16(_mm_unpackhi_epi8(vb, zero), wb)),
+                                                        half), 8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    const std::uint16_t keep = static_cast<std::uint16_t>(256 - fy);
+    for (; i + 2 <= count; i += 2) Store2(out + i, (Load2(a + i) * keep + Load2(b + i) * fy + 128) >> 8);
+    return i;
+}
+
+// Alpha blending of one colour (widened and premultiplied: weighted = colour * a) over target.
+inline int RunConstantAlpha(Color32* target, std::uint64_t weighted, std::uint32_t keep, int count) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), w = _mm_set1_epi64x(static_cast<long long>(weighted));
+    const __m128i k = _mm_set1_epi16(static_cast<short>(keep));
+    for (; i + 4 <= count; i += 4) {
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(target + i));
+        const __m128i lo = Div255x8(_mm_add_epi16(w, _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), k)));
+        const __m128i hi = Div255x8(_mm_add_epi16(w, _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), k)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(target + i), _mm_packus_epi16(lo, hi));
+    }
+#else
+    (void)target, (void)weighted, (void)keep, (void)count;
+#endif
+    return i;
+}
+
+// Adding one colour (widened, already times its alpha over 255) to target, saturating.
+inline int RunConstantAdd(Color32* target, std::uint64_t added, int count) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), c = _mm_set1_epi64x(static_cast<long long>(added));
+    for (; i + 4 <= count; i += 4) {
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(target + i));
+        const __m128i lo = _mm_add_epi16(c, _mm_unpacklo_epi8(d, zero));
+        const __m128i hi = _mm_add_epi16(c, _mm_unpackhi_epi8(d, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(target + i), _mm_packus_epi16(lo, hi));
+    }
+#else
+    (void)target, (void)added, (void)count;
+#endif
+    return i;
+}
+
+// Alpha blending of source pixels (each with its own alpha) over target.
+inline int RunSourceAlpha(Color32* target, const std::uint32_t* source, int count) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
+    for (; i + 4 <= count; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(target + i));
+        __m128i half[2];
+        for (int h = 0; h < 2; ++h) {
+            const __m128i sw = h == 0 ? _mm_unpacklo_epi8(s, zero) : _mm_unpackhi_epi8(s, zero);
+            const __m128i dw = h == 0 ? _mm_unpacklo_epi8(d, zero) : _mm_unpackhi_epi8(d, zero);
+            const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sw, 0xFF), 0xFF);
+            half[h] = Div255x8(_mm_add_epi16(_mm_mullo_epi16(sw, a), _mm_mullo_epi16(dw, _mm_sub_epi16(full, a))));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(target + i), _mm_packus_epi16(half[0], half[1]));
+    }
+#else
+    (void)target, (void)source, (void)count;
+#endif
+    return i;
 }
 
 // ---- Texture access ------------------------------------------------------------------------
@@ -188,7 +287,7 @@ inline void Blend(Color32* target, const std::uint32_t* source, int count, Blend
             std::memcpy(static_cast<void*>(target), source, static_cast<std::size_t>(count) * 4);
             return;
         case BlendMode::Alpha: {
-            int i = 0;
+            int i = RunSourceAlpha(target, source, count);
             for (; i + 2 <= count; i += 2) {
                 const Lanes2 s = Load2(source + i);
                 const Lanes2 a = __builtin_shufflevector(s, s, 3, 3, 3, 3, 7, 7, 7, 7);
@@ -228,15 +327,15 @@ inline void BlendConstant(Color32* target, std::uint32_t source, int count, Blen
             const std::uint32_t pair[2] = {source, source};
             const Lanes2 weighted2 = Load2(pair) * static_cast<std::uint16_t>(a);
             const std::uint16_t keep2 = static_cast<std::uint16_t>(keep);
-            int i = 0;
+            int i = RunConstantAlpha(target, weighted, keep, count);
             for (; i + 2 <= count; i += 2) Store2(target + i, Div255(weighted2 + Load2(target + i) * keep2));
             for (; i < count; ++i) target[i] = FromBits(Narrow(Div255(weighted + Widen(Bits(target[i])) * keep)));
             return;
         }
         case BlendMode::Additive: {
             const std::uint64_t added = Div255(Widen(source) * a);
-            int i = 0;
-            if (count >= 2) {  // two at a time, then the odd one
+            int i = RunConstantAdd(target, added, count);
+            if (count - i >= 2) {  // two at a time, then the odd one
                 const std::uint32_t pair[2] = {source, source};
                 const Lanes2 added2 = Div255(Load2(pair) * static_cast<std::uint16_t>(a));
                 for (; i + 2 <= count; i += 2) {
