@@ -50,7 +50,10 @@ void ClearRect(RenderTexture& target, const Viewport& viewport, bool color, bool
     const float far = 1.0f;
     std::uint32_t depthBits = 0;
     std::memcpy(&depthBits, &far, 4);
-    Color32* colourData = color ? target.Data() : nullptr;  // detached here, before the bands write
+    // Detached here, before the bands write; a clear of the whole target need not copy first.
+    const bool whole = viewport.x == 0 && viewport.y == 0 && viewport.width == target.Width() &&
+                       viewport.height == target.Height();
+    Color32* colourData = !color ? nullptr : (whole ? target.DataForOverwrite() : target.Data());
     float* depthData = depth ? target.DepthData() : nullptr;
     const int width = target.Width();
     const int bands = (viewport.height + kRows - 1) / kRows;

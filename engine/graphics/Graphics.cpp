@@ -63,7 +63,7 @@ const Color* WhiteColours(int count) {
 void CopyScaled(const Texture& source, RenderTexture& target) {
     if (target.ShareFrom(source)) return;
     const int width = target.Width(), height = target.Height();
-    Color32* base = target.Data();  // detached here, before the bands write it
+    Color32* base = target.DataForOverwrite();  // detached here, before the bands write it
     const int bands = (height + kBlitBandRows - 1) / kBlitBandRows;
     Graphics::Workers().Run(bands, [&](int band) {
         const int y1 = std::min(height, (band + 1) * kBlitBandRows);
@@ -174,8 +174,9 @@ void Graphics::Blit(Texture* source, RenderTexture* dest, Material* material, in
     }
     material->SetMainTexture(bound);
     const KernelContext context(material, nullptr);
-    Color32* base = target.Data();  // detached here, before the bands write it
     const BlendMode blend = shaderPass->blend;
+    // Detached here, before the bands write it; an opaque pass overwrites every texel.
+    Color32* base = blend == BlendMode::Opaque ? target.DataForOverwrite() : target.Data();
     RunKernel(*shaderPass, context, PixelRect::Whole(width, height), width, height, [&](int y, const Color* out) {
         WriteSpan(base + static_cast<std::size_t>(y) * width, out, width, blend);
     });

@@ -32,10 +32,16 @@ class Graphics {
 public:
     // ---- Copies ----------------------------------------------------------------------------
 
-    // Scaled, bilinear copy of source into dest (null dest: the screen).
+    // Scaled, bilinear copy of source into dest (null dest: the screen). At the same size dest
+    // shares source's texels (copy-on-write, see Texture) instead of copying them.
     static void Blit(const Texture* source, RenderTexture* dest);
     // Runs `pass` of material's shader over every pixel of dest, with source bound as "_MainTex"
-    // on the material. Source and dest may be the same texture.
+    // on the material. Source and dest may be the same texture. A pass that declares its bounds
+    // (ShaderPass::bounds) runs only inside them and dest takes source's texels elsewhere: when
+    // nothing but source (and dest) holds those texels, dest takes them over and changes only
+    // the rectangle, and source keeps its old texels of the rectangle aside, so a stroke costs
+    // O(brush). The snow canvas's "temporary = copy of painting; painting = temporary through
+    // the brush; return the temporary" is such a sequence.
     static void Blit(Texture* source, RenderTexture* dest, Material* material, int pass = 0);
 
     // ---- Render target ---------------------------------------------------------------------

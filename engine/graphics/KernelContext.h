@@ -3,7 +3,9 @@
 // The rasterizer and Blit resolve the material, its per-renderer overrides, the main texture
 // and the main colour once per draw and hand the kernel this context together with one span
 // (a run of pixels on one row) at a time. Property lookups go by id (Shader::PropertyToID) and
-// see per-renderer overrides first, then the material's own values.
+// see per-renderer overrides first, then the material's own values. Making a context settles
+// every texture of the material and the overrides (see Texture: pending copy-on-write work is
+// done here, on the calling thread), so kernels on worker threads only read.
 #pragma once
 
 #include "engine/math/Color.h"

@@ -68,10 +68,9 @@ void RenderTexture::SetSize(int width, int height) {
 void RenderTexture::Clear(bool clearDepth, bool clearColor, Color color, float depthValue) {
     EnsureCreated();
     // Shared or deferred texels are replaced rather than copied and then overwritten.
-    if (clearColor && (SharesStorage() || HasPendingStorage())) {
-        Allocate(Width(), Height(), ToColor32(color));
-    } else if (clearColor) {
-        std::fill(Data(), Data() + static_cast<std::size_t>(Width()) * Height(), ToColor32(color));
+    if (clearColor) {
+        Color32* texels = DataForOverwrite();
+        std::fill(texels, texels + static_cast<std::size_t>(Width()) * Height(), ToColor32(color));
     }
     if (clearDepth && !depth.empty()) std::fill(depth.begin(), depth.end(), depthValue);
 }

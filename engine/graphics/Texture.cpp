@@ -19,6 +19,69 @@ std::mutex& SettleLock() {
     return lock;
 }
 
+// Buffers whose last texture let go, kept for the next texture of that size: the stroke and
+// copy sequences would otherwise give back and ask for the same few megabytes every frame.
+class BufferPool {
+public:
+    static BufferPool& Instance() {
+        static BufferPool* pool = new BufferPool;  // never destroyed: buffers may outlive statics
+        return *pool;
+    }
+    // A buffer of count texels, contents undefined.
+    std::shared_ptr<PixelBuffer> Take(std::size_t count) {
+        PixelBuffer* buffer = nullptr;
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            for (std::size_t i = 0; i < free.size(); ++i) {
+                if (free[i]->texels.size() == count) {
+                    buffer = free[i];
+                    free[i] = free.back();
+                    free.pop_back();
+                    freeBytes -= count * sizeof(Color32);
+                    break;
+                }
+            }
+        }
+        if (buffer == nullptr) {
+            buffer = new PixelBuffer;
+            buffer->texels.resize(count);
+        }
+        return std::shared_ptr<PixelBuffer>(buffer, [](PixelBuffer* done) { Instance().Give(done); });
+    }
+
+private:
+    static constexpr std::size_t kMaxFreeBytes = 64u << 20;  // at most this much kept
+    static constexpr std::size_t kMaxFree = 8;               // and this many buffers
+
+    // Keeps a buffer for reuse, or frees it.
+    void Give(PixelBuffer* buffer) {
+        const std::size_t bytes = buffer->texels.size() * sizeof(Color32);
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            if (free.size() < kMaxFree && freeBytes + bytes <= kMaxFreeBytes) {
+                free.push_back(buffer);
+                freeBytes += bytes;
+                return;
+            }
+        }
+        delete buffer;
+    }
+
+    std::mutex lock;                  // textures may let go on any thread
+    std::vector<PixelBuffer*> free;   // kept buffers
+    std::size_t freeBytes = 0;        // their size
+};
+
+// A buffer of count texels from the pool, contents undefined.
+std::shared_ptr<PixelBuffer> NewBuffer(std::size_t count) { return BufferPool::Instance().Take(count); }
+
+// A buffer holding a copy of source's texels.
+std::shared_ptr<PixelBuffer> CopyOf(const PixelBuffer& source) {
+    std::shared_ptr<PixelBuffer> copy = NewBuffer(source.texels.size());
+    std::memcpy(static_cast<void*>(copy->texels.data()), source.texels.data(), source.texels.size() * sizeof(Color32));
+    return copy;
+}
+
 // Copies a rectangle of rows between a full texture and a packed block.
 void CopyRect(Color32* texture, int width, const PixelRect& rect, const Color32* block, bool intoTexture) {
     const std::size_t rowBytes = static_cast<std::size_t>(rect.Width()) * sizeof(Color32);
@@ -76,8 +139,8 @@ void Texture::SetBuffer(std::shared_ptr<PixelBuffer> value) const {
 void Texture::Allocate(int newWidth, int newHeight, Color32 fill) {
     width = newWidth > 0 ? newWidth : 0;
     height = newHeight > 0 ? newHeight : 0;
-    auto fresh = std::make_shared<PixelBuffer>();
-    fresh->texels.assign(static_cast<std::size_t>(width) * height, fill);
+    std::shared_ptr<PixelBuffer> fresh = NewBuffer(static_cast<std::size_t>(width) * height);
+    std::fill(fresh->texels.begin(), fresh->texels.end(), fill);
     patch.reset();
     deferred = false;
     SetBuffer(std::move(fresh));
@@ -108,13 +171,13 @@ void Texture::Settle() const {
     std::lock_guard<std::mutex> guard(SettleLock());
     if (!unsettled.load(std::memory_order_relaxed)) return;
     if (deferred) {
-        auto fresh = std::make_shared<PixelBuffer>();
-        fresh->texels.assign(static_cast<std::size_t>(width) * height, Color32(0, 0, 0, 0));
+        std::shared_ptr<PixelBuffer> fresh = NewBuffer(static_cast<std::size_t>(width) * height);
+        std::fill(fresh->texels.begin(), fresh->texels.end(), Color32(0, 0, 0, 0));
         SetBuffer(std::move(fresh));
         deferred = false;
     }
     if (patch != nullptr && buffer != nullptr) {
-        if (buffer.use_count() > 1) SetBuffer(std::make_shared<PixelBuffer>(*buffer));
+        if (buffer.use_count() > 1) SetBuffer(CopyOf(*buffer));
         CopyRect(texels, width, patch->rect, patch->texels.data(), true);
     }
     patch.reset();
@@ -124,8 +187,21 @@ void Texture::Settle() const {
 // Writes need a settled buffer that nobody else sees.
 void Texture::MakeExclusive() {
     if (unsettled.load(std::memory_order_acquire)) Settle();
-    if (buffer != nullptr && buffer.use_count() > 1) SetBuffer(std::make_shared<PixelBuffer>(*buffer));
+    if (buffer != nullptr && buffer.use_count() > 1) SetBuffer(CopyOf(*buffer));
     exclusive = true;
+}
+
+// Own memory without copying what is about to be overwritten.
+Color32* Texture::DataForOverwrite() {
+    if (exclusive && !unsettled.load(std::memory_order_acquire)) return texels;
+    if (!HasPixels()) return nullptr;
+    const bool owned = buffer != nullptr && buffer.use_count() == 1;
+    patch.reset();
+    deferred = false;
+    if (!owned) SetBuffer(NewBuffer(static_cast<std::size_t>(width) * height));
+    exclusive = true;
+    MarkUnsettled();
+    return texels;
 }
 
 // Same size only; a source with a patch is settled first so the share carries no patch.
@@ -167,7 +243,7 @@ void Texture::TakeWithRegion(const Texture& source, const PixelRect& rect, const
         source.MarkUnsettled();
         exclusive = false;  // source still holds the buffer (under its patch)
     } else {
-        SetBuffer(std::make_shared<PixelBuffer>(*source.buffer));
+        SetBuffer(CopyOf(*source.buffer));
         CopyRect(texels, width, rect, rows, true);
         exclusive = true;
     }

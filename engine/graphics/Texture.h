@@ -89,6 +89,9 @@ public:
         if (unsettled.load(std::memory_order_acquire)) Settle();
         return texels;
     }
+    // Writable texels whose old contents may be lost (no copy of a shared buffer is made): for
+    // a caller about to overwrite every texel.
+    Color32* DataForOverwrite();
     Color32* Row(int y) { return Data() + static_cast<std::size_t>(y) * width; }
     const Color32* Row(int y) const { return Data() + static_cast<std::size_t>(y) * width; }
 

@@ -311,3 +311,22 @@ TEST_F(SharedStorage, AThirdSharerOfTheSourceKeepsItsTexels) {
     EXPECT_EQ(Snapshot(keepsake), before);
     EXPECT_EQ(Snapshot(painting), Snapshot(expected));
 }
+
+TEST_F(SharedStorage, RecycledMemoryNeverShowsOldTexels) {
+    // Memory of a released texture is reused for the next one of that size; what that one
+    // shows must be its own start (transparent black) or what was drawn into it.
+    for (int round = 0; round < 3; ++round) {
+        auto first = std::make_unique<RenderTexture>(16, 16);
+        Paint(*first, 20 + round);
+        first.reset();
+        RenderTexture fresh(16, 16);
+        fresh.Create();
+        EXPECT_EQ(Snapshot(fresh), std::vector<Color32>(256, Color32(0, 0, 0, 0))) << round;
+        RenderTexture* temporary = RenderTexture::GetTemporary(16, 16);
+        Paint(*temporary, 40);
+        Graphics::Blit(&fresh, temporary);  // shared, then the temporary lets go when returned
+        RenderTexture::ReleaseTemporary(temporary);
+        EXPECT_EQ(Snapshot(*RenderTexture::GetTemporary(16, 16)), std::vector<Color32>(256, Color32(0, 0, 0, 0)));
+        RenderTexture::ReleaseAllTemporary();
+    }
+}
