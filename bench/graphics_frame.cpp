@@ -1,10 +1,14 @@
 // One frame: a camera clears, draws a textured quad that fills the view and 2000 alpha-blended
 // particles (the stream's per-frame load: cleared and re-emitted every frame). Arguments: target
 // width, height and thread count (1280 x 720 on one thread and 1920 x 1080 on two are the
-// game's budgets). Time is reported in milliseconds per frame.
+// game's budgets). FrameWithKernelSurface draws the same quad with a kernel of the kind the game
+// writes (two float texture samples per pixel through the span interface) instead of a built-in
+// one; FrameWithSpanSampledSurface the same kernel sampling whole spans with SampleSpan. Time
+// is reported in milliseconds per frame.
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <vector>
 
 #include "engine/core/HeadlessRunner.h"
 #include "engine/core/SceneObject.h"
@@ -35,7 +39,43 @@ std::unique_ptr<Texture2D> Checker() {
     return texture;
 }
 
-void FrameWithQuadAndParticles(benchmark::State& state) {
+int MaskId() {
+    static const int id = Shader::PropertyToID("_DrawMaskTex");
+    return id;
+}
+
+// The main texture darkened where the mask's red is set: a stand-in for a snow surface kernel.
+void SurfaceKernel(const KernelContext& context, const FragmentSpan& span) {
+    const Texture* main = context.mainTexture;
+    const Texture* mask = context.GetTexture(MaskId());
+    for (int i = 0; i < span.count; ++i) {
+        const Color c = SampleOrWhite(main, span.u[i], span.v[i]);
+        const float melt = mask != nullptr ? mask->Sample(span.u[i], span.v[i]).r : 0.0f;
+        span.out[i] = Color(c.r * (1.0f - 0.5f * melt), c.g * (1.0f - 0.5f * melt), c.b, 1.0f);
+    }
+}
+
+// The same, sampling each span at once with SampleSpan.
+void SpanSurfaceKernel(const KernelContext& context, const FragmentSpan& span) {
+    static thread_local std::vector<Color> main, mask;
+    if (static_cast<int>(main.size()) < span.count) {
+        main.resize(static_cast<std::size_t>(span.count));
+        mask.resize(static_cast<std::size_t>(span.count));
+    }
+    SampleSpan(context.mainTexture, span.count, span.u, span.v, main.data());
+    SampleSpan(context.GetTexture(MaskId()), span.count, span.u, span.v, mask.data());
+    for (int i = 0; i < span.count; ++i) {
+        const float melt = mask[static_cast<std::size_t>(i)].r;
+        const Color c = main[static_cast<std::size_t>(i)];
+        span.out[i] = Color(c.r * (1.0f - 0.5f * melt), c.g * (1.0f - 0.5f * melt), c.b, 1.0f);
+    }
+}
+
+const ShaderRegistration surface("Bench/Surface", {{{SurfaceKernel, BlendMode::Opaque, true, true, CullMode::Back}}, {}});
+const ShaderRegistration spanSurface("Bench/SpanSurface",
+                                     {{{SpanSurfaceKernel, BlendMode::Opaque, true, true, CullMode::Back}}, {}});
+
+void Frame(benchmark::State& state, const char* surfaceShader) {
     HeadlessRunner runner;
     Graphics::SetThreadCount(static_cast<int>(state.range(2)));
     RenderTexture target(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), 24);
@@ -48,8 +88,11 @@ void FrameWithQuadAndParticles(benchmark::State& state) {
     auto texture = Checker();
     Mesh quad;
     quad.SetQuad(40.0f, 24.0f);  // wider than the view at distance 10
-    Material quadMaterial(Shader::Find("Unlit/Texture"));
+    Material quadMaterial(Shader::Find(surfaceShader));
     quadMaterial.SetMainTexture(texture.get());
+    RenderTexture mask(512, 512);
+    mask.Clear(false, true, Color(0.5f, 0, 0, 0));
+    quadMaterial.SetTexture(MaskId(), &mask);
     SceneObject* field = SceneObject::Create("field");
     field->AddComponent<MeshFilter>()->SetSharedMesh(&quad);
     field->AddComponent<MeshRenderer>()->SetSharedMaterial(&quadMaterial);
@@ -87,6 +130,10 @@ void FrameWithQuadAndParticles(benchmark::State& state) {
     Graphics::SetThreadCount(1);
 }
 
+void FrameWithQuadAndParticles(benchmark::State& state) { Frame(state, "Unlit/Texture"); }
+void FrameWithKernelSurface(benchmark::State& state) { Frame(state, "Bench/Surface"); }
+void FrameWithSpanSampledSurface(benchmark::State& state) { Frame(state, "Bench/SpanSurface"); }
+
 }  // namespace
 
 BENCHMARK(FrameWithQuadAndParticles)
@@ -97,5 +144,7 @@ BENCHMARK(FrameWithQuadAndParticles)
     ->Args({1920, 1080, 2})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+BENCHMARK(FrameWithKernelSurface)->Args({1280, 720, 1})->Args({1920, 1080, 2})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(FrameWithSpanSampledSurface)->Args({1280, 720, 1})->Args({1920, 1080, 2})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -52,4 +52,11 @@ public:
 // Samples `texture` at (u, v) with its own wrap and filter; white when there is no texture.
 Color SampleOrWhite(const Texture* texture, float u, float v);
 
+// Samples `texture` at (u[i], v[i]) for i in 0..count-1 into out, with its own wrap and filter;
+// white where there is no texture. Point and bilinear filtering run in 8-bit fixed point (within
+// one byte step of Sample) and several times faster than calling Sample per pixel: kernels that
+// read textures should sample a whole span this way, e.g.
+//     SampleSpan(context.mainTexture, span.count, span.u, span.v, scratch);
+void SampleSpan(const Texture* texture, int count, const float* u, const float* v, Color* out);
+
 }  // namespace engine

@@ -1,6 +1,7 @@
 // The rasterizer's integer paths for the built-in kernels against the same kernels run through
 // the float kernel path, rectangles against their two triangles, and stable images across
 // thread counts and texture changes.
+#include <cmath>
 #include <cstring>
 
 #include "GraphicsTestSupport.h"
@@ -192,4 +193,38 @@ TEST_F(GraphicsTest, ATextureChangedBetweenDrawsIsSampledAfresh) {
     draw();
     EXPECT_EQ(PixelOf(target, 16, 16), Color32(10, 20, 30, 255));
     EXPECT_EQ(PixelOf(target, 3, 29), Color32(10, 20, 30, 255));
+}
+
+TEST_F(GraphicsTest, SampleSpanMatchesSampleWithinAByteStep) {
+    struct Case {
+        int width, height;
+        FilterMode filter;
+        TextureWrapMode wrap;
+    };
+    const Case cases[] = {{8, 8, FilterMode::Bilinear, TextureWrapMode::Repeat}, {8, 4, FilterMode::Bilinear, TextureWrapMode::Clamp},
+                          {4, 4, FilterMode::Point, TextureWrapMode::Repeat},    {5, 3, FilterMode::Point, TextureWrapMode::Clamp},
+                          {6, 5, FilterMode::Bilinear, TextureWrapMode::Repeat}};  // not a power of two: the fallback
+    // Straight runs across both edges and beyond (stepped in fixed point), then a wobble
+    // (sampled pixel by pixel).
+    std::vector<float> u, v;
+    for (int i = 0; i < 200; ++i) {
+        u.push_back(-1.3f + 0.0173f * static_cast<float>(i));
+        v.push_back(2.1f - 0.0231f * static_cast<float>(i));
+    }
+    for (int i = 0; i < 100; ++i) {
+        u.push_back(0.5f + 0.3f * std::sin(static_cast<float>(i) * 0.7f));
+        v.push_back(0.4f + 0.2f * std::cos(static_cast<float>(i) * 1.3f));
+    }
+    for (const Case& c : cases) {
+        auto texture = Pattern(c.width, c.height);
+        texture->SetFilterMode(c.filter);
+        texture->SetWrapMode(c.wrap);
+        std::vector<Color> out(u.size());
+        SampleSpan(texture.get(), static_cast<int>(u.size()), u.data(), v.data(), out.data());
+        for (std::size_t i = 0; i < u.size(); ++i)
+            ASSERT_TRUE(Near(ToColor32(out[i]), ToColor32(texture->Sample(u[i], v[i])), 1)) << c.width << "x" << c.height << " at " << i;
+    }
+    Color none[2];
+    SampleSpan(nullptr, 2, u.data(), v.data(), none);
+    EXPECT_EQ(ToColor32(none[1]), Color32(255, 255, 255, 255));
 }
