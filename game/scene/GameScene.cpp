@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/graphics/AssetStore.h"
+#include "engine/graphics/Graphics.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/Mesh.h"
 #include "engine/graphics/MeshFilter.h"
@@ -87,6 +88,22 @@ void BuildField(GameSceneParts& parts, const GameSceneOptions& options, engine::
     parts.field = field;
 }
 
+// The lit snow of the surface shader baked once into a tile (no drawing, no melt), drawn unlit:
+// the same colours as the field's own snow at a fraction of the cost per pixel, which matters
+// since the ground covers most of the screen.
+engine::Material* BakedSnowMaterial(engine::Texture2D* normal, engine::Texture2D* albedo) {
+    engine::Material* surface = NewMaterial(SnowShaders::Surface);
+    surface->SetTexture("_NormalMap", normal);
+    surface->SetTexture("_SnowTex", albedo);
+    auto* tile = engine::NewAsset<engine::RenderTexture>(normal->Width(), normal->Height());
+    tile->Create();
+    tile->SetWrapMode(engine::TextureWrapMode::Repeat);
+    engine::Graphics::Blit(nullptr, tile, surface, 0);
+    engine::Material* unlit = NewMaterial("Unlit/Texture");
+    unlit->SetMainTexture(tile);
+    return unlit;
+}
+
 // Snow all around the field (the same lit grain, tiled in field-sized tiles so it meets the
 // field without a seam) and a collider a hair below the field's top: a finger beyond the field
 // still finds the scene, but the aim is playable only over the field.
@@ -98,10 +115,7 @@ void BuildGround(const GameSceneOptions& options, engine::Texture2D* normal, eng
     std::vector<Vector2> uv = mesh->Uv();
     for (Vector2& point : uv) point = point * tiles - Vector2(static_cast<float>(kGroundTiles), static_cast<float>(kGroundTiles));
     mesh->SetUv(uv);
-    engine::Material* surface = NewMaterial(SnowShaders::Surface);
-    surface->SetTexture("_NormalMap", normal);
-    surface->SetTexture("_SnowTex", albedo);
-    ground->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(surface);
+    ground->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(BakedSnowMaterial(normal, albedo));
 
     engine::SceneObject* floor = engine::SceneObject::Create("GroundCollider");
     const float depth = 1.0f;
@@ -170,12 +184,18 @@ void BuildStream(GameSceneParts& parts, engine::Texture2D* soft) {
     parts.streamStart = origin->transform();
     parts.stream = NewParticles("StreamParticles", nullptr, "Particles/Alpha Blended", soft);
     PeeJet::ApplyStreamLook(*parts.stream);
+    // Warmer and denser than the jet's default over near-white snow, so the arch reads as yellow.
+    engine::ParticleSettings& look = parts.stream->Settings();
+    look.startColor = Color(1.0f, 0.78f, 0.16f, 0.42f);
+    look.startColorChoices = {Color(1.0f, 0.80f, 0.20f, 0.42f), Color(1.0f, 0.72f, 0.12f, 0.46f),
+                              Color(1.0f, 0.88f, 0.42f, 0.38f)};
     PeeJet::PlaceParticlesForSwappedStorage(*parts.stream);
     engine::SceneObject* jet = engine::SceneObject::Create("PeeJet");
     jet->SetActive(false);
     parts.peeJet = jet->AddComponent<PeeJet>();
     parts.peeJet->peeParticles = parts.stream;
     parts.peeJet->start = parts.streamStart;
+    parts.peeJet->trajectoryHeight = 2.6f;
     jet->SetActive(true);
 }
 

@@ -1,0 +1,150 @@
+// A whole frame of play in the level scene: the stream fully grown and steered by a held,
+// moving pointer (the real input path), both paintings painted every frame, the coverage read
+// back every 0.5 s, the crosshair, HUD and effects drawn. Arguments: frame width, height and
+// renderer threads (1280 x 720 on one thread and 1920 x 1080 on two are the game's budgets:
+// 6 ms and 8 ms). Besides the whole frame, the parts of it are timed on the same scene:
+// the cameras (field, ground, stream and effects), the stream's particle step, the canvases,
+// and the game's own per-frame work (input, controller, brush strokes). Milliseconds per frame.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <memory>
+
+#include "engine/backend/HeadlessBackend.h"
+#include "engine/core/Time.h"
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/Graphics.h"
+#include "engine/input/Input.h"
+#include "engine/platform/PreferencesStore.h"
+#include "engine/ui/UiSystem.h"
+#include "game/Config.h"
+#include "game/scene/GameScene.h"
+
+namespace {
+
+using engine::Vector2;
+using engine::Vector3;
+
+// The scene with a held pointer whose stream is fully grown.
+class PlayingScene {
+public:
+    PlayingScene(int width, int height, int threads)
+        : backend(engine::HeadlessOptions{.width = width, .height = height, .threadCount = threads}) {
+        Snowpaint::Configuration::Config::Init();
+        parts = Snowpaint::BuildGameScene();
+        backend.Step(2);
+        centre = Screen(Vector3(0.0f, 0.05f, -1.0f));
+        backend.PressAt(centre);
+        for (int i = 0; i < 200 && parts.peeJet->GetState() != Snowpaint::PeeJet::State::Peeing; ++i) Move();
+    }
+
+    // One held frame with the pointer on a small circle.
+    void Move() {
+        angle += 0.05f;
+        backend.MoveTo(centre + Vector2(std::cos(angle), std::sin(angle)) * 40.0f);
+        backend.Step(1);
+    }
+    bool Grown() const { return parts.peeJet->GetState() == Snowpaint::PeeJet::State::Peeing; }
+
+    Vector2 Screen(Vector3 world) const {
+        const Vector3 p = parts.camera->WorldToScreenPoint(world);
+        return Vector2(p.x, p.y);
+    }
+
+    engine::HeadlessBackend backend;
+    Snowpaint::GameSceneParts parts;
+    Vector2 centre;
+    float angle = 0.0f;
+};
+
+void Setup(benchmark::State& state, std::unique_ptr<PlayingScene>& scene) {
+    engine::PreferencesStore::Open(std::filesystem::temp_directory_path() / "snowpaint-bench-prefs");
+    engine::PreferencesStore::DeleteAll();
+    scene = std::make_unique<PlayingScene>(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                                           static_cast<int>(state.range(2)));
+    if (!scene->Grown()) state.SkipWithError("the stream did not grow");
+}
+
+// Wall-clock milliseconds of one call.
+template <class F>
+double Millis(F&& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+void WholeFrame(benchmark::State& state) {
+    std::unique_ptr<PlayingScene> scene;
+    Setup(state, scene);
+    for (auto _ : state) state.SetIterationTime(Millis([&] { scene->Move(); }) / 1000.0);
+    state.counters["particles"] = scene->parts.stream->ParticleCount();
+}
+
+// The cameras of one frame (main camera into the frame buffer), on the playing scene.
+void Cameras(benchmark::State& state) {
+    std::unique_ptr<PlayingScene> scene;
+    Setup(state, scene);
+    for (auto _ : state) {
+        scene->Move();
+        state.SetIterationTime(Millis([&] { engine::Camera::RenderAll(); }) / 1000.0);
+    }
+}
+
+// The cameras with the ground around the field hidden: the ground's share of Cameras is the
+// difference (it covers every pixel the field does not).
+void CamerasWithoutGround(benchmark::State& state) {
+    std::unique_ptr<PlayingScene> scene;
+    Setup(state, scene);
+    engine::SceneObject::Find("Ground")->SetActive(false);
+    for (auto _ : state) {
+        scene->Move();
+        state.SetIterationTime(Millis([&] { engine::Camera::RenderAll(); }) / 1000.0);
+    }
+}
+
+// The screen-space canvases (HUD, crosshair marker, hint) drawn over the frame.
+void Canvases(benchmark::State& state) {
+    std::unique_ptr<PlayingScene> scene;
+    Setup(state, scene);
+    for (auto _ : state) {
+        scene->Move();
+        state.SetIterationTime(Millis([&] { engine::UiSystem::RenderCanvases(engine::UiSystem::ScreenTarget()); }) / 1000.0);
+    }
+}
+
+// The stream's particle system drawn alone by the main camera's matrices (its share of Cameras).
+void StreamParticles(benchmark::State& state) {
+    std::unique_ptr<PlayingScene> scene;
+    Setup(state, scene);
+    engine::Camera* camera = scene->parts.camera;
+    for (auto _ : state) {
+        scene->Move();
+        engine::RenderContext context;
+        context.target = &engine::Graphics::Screen();
+        const engine::Rect pixels = camera->PixelRect();
+        context.viewport = engine::Viewport{static_cast<int>(pixels.x), static_cast<int>(pixels.y),
+                                            static_cast<int>(pixels.width), static_cast<int>(pixels.height)};
+        context.view = camera->WorldToCameraMatrix();
+        context.projection = camera->ProjectionMatrix();
+        context.viewProjection = context.projection * context.view;
+        context.cameraPosition = camera->transform()->Position();
+        context.camera = camera;
+        state.SetIterationTime(Millis([&] { scene->parts.stream->Draw(context); }) / 1000.0);
+    }
+}
+
+void Sizes(benchmark::internal::Benchmark* b) {
+    b->Args({1280, 720, 1})->Args({1920, 1080, 2})->UseManualTime()->Unit(benchmark::kMillisecond);
+    b->Iterations(120)->Repetitions(3)->ReportAggregatesOnly(true);
+}
+
+BENCHMARK(WholeFrame)->Apply(Sizes);
+BENCHMARK(Cameras)->Apply(Sizes);
+BENCHMARK(CamerasWithoutGround)->Apply(Sizes);
+BENCHMARK(StreamParticles)->Apply(Sizes);
+BENCHMARK(Canvases)->Apply(Sizes);
+
+}  // namespace
+
+BENCHMARK_MAIN();
