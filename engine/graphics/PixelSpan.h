@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/graphics/Shader.h"
 #include "engine/graphics/Texture.h"
 
@@ -39,6 +43,16 @@ struct SpanScratch {
 
 // A float colour as a texel, all four channels at once (the same rounding as ToColor32).
 inline Color32 PackColor(const Color& c) {
+#if defined(__SSE2__)
+    static_assert(sizeof(Color) == 4 * sizeof(float), "Color is four packed floats");
+    __m128 v = _mm_loadu_ps(&c.r);
+    v = _mm_min_ps(_mm_max_ps(v, _mm_setzero_ps()), _mm_set1_ps(1.0f));  // max gives 0 for NaN
+    const __m128i bytes = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(v, _mm_set1_ps(255.0f)), _mm_set1_ps(0.5f)));
+    const __m128i packed = _mm_packus_epi16(_mm_packs_epi32(bytes, bytes), _mm_setzero_si128());
+    const std::uint32_t bits = static_cast<std::uint32_t>(_mm_cvtsi128_si32(packed));
+    return Color32(static_cast<std::uint8_t>(bits), static_cast<std::uint8_t>(bits >> 8), static_cast<std::uint8_t>(bits >> 16),
+                   static_cast<std::uint8_t>(bits >> 24));
+#else
     using Floats = float __attribute__((vector_size(16)));
     using Ints = std::int32_t __attribute__((vector_size(16)));
     Floats v = {c.r, c.g, c.b, c.a};
@@ -47,6 +61,7 @@ inline Color32 PackColor(const Color& c) {
     const Ints bytes = __builtin_convertvector(v * 255.0f + 0.5f, Ints);
     return Color32(static_cast<std::uint8_t>(bytes[0]), static_cast<std::uint8_t>(bytes[1]),
                    static_cast<std::uint8_t>(bytes[2]), static_cast<std::uint8_t>(bytes[3]));
+#endif
 }
 
 // Blends count kernel results into a row of the target.

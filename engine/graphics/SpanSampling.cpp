@@ -4,6 +4,7 @@
 // 8.8 fixed point; a table turns the bytes into floats. Textures the integer samplers cannot
 // read (repeat on a size that is not a power of two) fall back to Texture::Sample.
 #include <array>
+#include <cstring>
 
 #include "engine/graphics/KernelContext.h"
 #include "engine/graphics/SpanFill.h"
@@ -35,7 +36,20 @@ bool Straight(const float* c, int n, float size, float& step) {
     }
     step = (c[n - 1] - c[0]) / static_cast<float>(n - 1);
     const float tolerance = 1.0f / (512.0f * size);
-    for (int i = 1; i < n - 1; ++i) {
+    // Four at a time; a NaN anywhere fails the comparison and so the test.
+    using Floats = float __attribute__((vector_size(16)));
+    using Masks = std::int32_t __attribute__((vector_size(16)));
+    const Floats steps = {0.0f, 1.0f, 2.0f, 3.0f};
+    Masks inside = {-1, -1, -1, -1};
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        Floats at;
+        std::memcpy(&at, c + i, sizeof at);
+        const Floats error = at - (c[0] + step * (steps + static_cast<float>(i)));
+        inside &= (error <= tolerance) & (error >= -tolerance);
+    }
+    if ((inside[0] & inside[1] & inside[2] & inside[3]) == 0) return false;
+    for (; i < n; ++i) {
         const float error = c[i] - (c[0] + step * static_cast<float>(i));
         if (!(error <= tolerance && error >= -tolerance)) return false;
     }
@@ -72,7 +86,17 @@ void SampleSpan(const Texture* texture, int count, const float* u, const float* 
     const std::array<float, 256>& unit = UnitTable();
     const float w = static_cast<float>(source.width) * 256.0f, h = static_cast<float>(source.height) * 256.0f;
     auto toColor = [&unit](std::uint32_t texel) {
+#if defined(__SSE2__)
+        // Bytes to floats times 1/255, exactly as ByteToUnit does it.
+        (void)unit;
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i lanes = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(texel)), zero), zero);
+        alignas(16) float channels[4];
+        _mm_store_ps(channels, _mm_mul_ps(_mm_cvtepi32_ps(lanes), _mm_set1_ps(1.0f / 255.0f)));
+        return Color(channels[0], channels[1], channels[2], channels[3]);
+#else
         return Color(unit[texel & 0xFF], unit[(texel >> 8) & 0xFF], unit[(texel >> 16) & 0xFF], unit[texel >> 24]);
+#endif
     };
     if (!source.bilinear) {
         for (int i = 0; i < count; ++i) {

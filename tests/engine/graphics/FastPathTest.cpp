@@ -6,6 +6,7 @@
 
 #include "GraphicsTestSupport.h"
 #include "engine/graphics/Material.h"
+#include "engine/graphics/PixelSpan.h"
 #include "engine/graphics/Rasterizer.h"
 #include "engine/graphics/Shader.h"
 
@@ -227,4 +228,15 @@ TEST_F(GraphicsTest, SampleSpanMatchesSampleWithinAByteStep) {
     Color none[2];
     SampleSpan(nullptr, 2, u.data(), v.data(), none);
     EXPECT_EQ(ToColor32(none[1]), Color32(255, 255, 255, 255));
+}
+
+TEST(PackColorTest, PacksExactlyAsToColor32) {
+    // Every byte's own value and the rounding boundaries next to it, plus out-of-range and NaN.
+    std::vector<float> values = {-1.0f, -0.0f, 1.5f, 1.0e30f, -1.0e30f, std::nanf("")};
+    for (int b = 0; b < 256; ++b)
+        for (float offset : {-0.5001f, -0.4999f, 0.0f, 0.4999f, 0.5001f}) values.push_back((static_cast<float>(b) + offset) / 255.0f);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const Color c(values[i], values[(i + 1) % values.size()], values[(i + 7) % values.size()], values[(i + 13) % values.size()]);
+        ASSERT_EQ(PackColor(c), ToColor32(c)) << i;
+    }
 }
