@@ -2,9 +2,13 @@
 //
 // Per triangle the setup computes integer edge equations (1/256 pixel) and float planes for
 // 1/w, u/w, v/w, colour/w and depth. Per row the covered span comes from the three edge
-// equations by exact integer division (no per-pixel edge tests); per span the attributes are
-// stepped along the row into scratch arrays, the depth test splits the span into runs, and each
-// run goes to the kernel once and is then blended into the target.
+// equations by exact integer division (no per-pixel edge tests); a screen-aligned quad is set up
+// as a rectangle whose box is its exact coverage. The depth test (four pixels at a time) splits
+// a span into visible runs. A run of a built-in kernel is filled by the integer path (fixed-point
+// sampling, tints and blending on bytes; screen-aligned textures blend two cached, horizontally
+// resampled texture rows); any other run gets its attributes in scratch arrays (perspective
+// exact every few pixels), goes to the kernel once and is blended into the target. Primitives
+// are binned into bands of rows, which the worker pool fills in parallel.
 #include "engine/graphics/Rasterizer.h"
 
 #include <algorithm>
