@@ -1,6 +1,7 @@
 // game/Game.cpp - level start, completion, undo and the per-frame play step
 #include "game/Game.h"
 
+#include "framework/device/ZuAppsflyerManager.h"
 #include "game/Progress.h"
 #include "runtime/Delegate.h"
 
@@ -101,9 +102,11 @@ void Game::Game_OnLevelCompleted() {
 
 // ---- Private -----------------------------------------------------------------------------------
 
-// Step 1 of the creation: analytics consent and start-up. Left empty until the analytics
-// facade is in the tree; the two calls belong here, before the subscriptions.
+// Step 1 of the creation: the player's consent, then the attribution service's start. The
+// game logs no events of its own.
 void Game::StartAnalytics() {
+    ZuAppsflyerManager::SetUserConsent(true);
+    ZuAppsflyerManager::Initialize();
 }
 
 // The nine subscriptions, in this order.

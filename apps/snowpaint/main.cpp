@@ -25,6 +25,7 @@
 #include "engine/core/Time.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/input/Input.h"
+#include "engine/java/JavaBridge.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/DataFolders.h"
 #include "engine/platform/Log.h"
@@ -33,6 +34,7 @@
 #include "game/Progress.h"
 #include "game/autoplay/AutoPlayer.h"
 #include "game/scene/GameScene.h"
+#include "nativeplugin/PluginHost.h"
 #include "runtime/Errors.h"
 
 namespace {
@@ -177,6 +179,9 @@ int Run(const Flags& flags, Clock::time_point started) {
                                           : std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4);
 
     Snowpaint::Configuration::Config::Init();
+    // The desktop answer to the native plugin: analytics and the other device classes log and
+    // keep their state in the player's data folder, and call back on their own thread.
+    engine::ScopedJavaHost plugin(std::make_shared<nativeplugin::PluginHost>());
 
     std::unique_ptr<engine::HeadlessBackend> headless;
     std::unique_ptr<engine::WindowBackend> window;

@@ -2,7 +2,9 @@
 // (events into the input feed, the event system, StickInput, Game), headless.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/input/Input.h"
@@ -147,3 +149,22 @@ TEST_F(EndToEndTest, StoredLevelPastTheLastDrawingPlaysARandomDrawingToTheEnd) {
 }
 
 }  // namespace
+
+// The game's only analytics are consent and start-up at the controller's creation: a whole level
+// of play leaves exactly those two calls in the desktop plugin's log.
+TEST_F(EndToEndTest, PlayingALevelLogsOnlyConsentAndStartUp) {
+    Build();
+    AddPlayer(1);
+    Play(1);
+    ASSERT_EQ(results.size(), 1u);
+    plugin->WaitIdle();
+
+    std::ifstream log(player.Path() / "analytics.jsonl");
+    ASSERT_TRUE(log.is_open());
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(log, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find("\"type\":\"consent\""), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("\"granted\":true"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("\"type\":\"init\""), std::string::npos) << lines[1];
+}

@@ -16,6 +16,7 @@
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/RenderTexture.h"
 #include "engine/input/Input.h"
+#include "engine/java/JavaBridge.h"
 #include "engine/input/Screen.h"
 #include "engine/platform/DataFolders.h"
 #include "engine/platform/PreferencesStore.h"
@@ -23,6 +24,7 @@
 #include "framework/storage/CustomPlayerPrefs.h"
 #include "game/Config.h"
 #include "game/scene/GameScene.h"
+#include "nativeplugin/PluginHost.h"
 
 namespace gametest {
 
@@ -35,6 +37,10 @@ protected:
         engine::DataFolders::Reset();
         engine::PreferencesStore::Open(player.Path());
         engine::PreferencesStore::SetAutoSaveDelay(std::chrono::hours(1));
+        // The controller starts analytics at its creation: the desktop plugin answers it and
+        // logs into this test's own player folder.
+        plugin = std::make_shared<nativeplugin::PluginHost>(player.Path());
+        previousHost = engine::JavaBridge::Install(plugin);
         Snowpaint::Configuration::Config::Init();
         engine::Input::Clear();
         engine::Screen::SetSize(Width, Height);
@@ -45,6 +51,8 @@ protected:
 
     void TearDown() override {
         runner.reset();
+        engine::JavaBridge::Install(previousHost);
+        plugin.reset();
         engine::RenderTexture::ReleaseAllTemporary();
         engine::Input::Clear();
         engine::PreferencesStore::SetAutoSaveDelay(std::chrono::milliseconds(300));
@@ -71,6 +79,8 @@ protected:
     }
 
     enginetest::TestFolder player;
+    std::shared_ptr<nativeplugin::PluginHost> plugin;
+    std::shared_ptr<engine::JavaClassProvider> previousHost;
     std::unique_ptr<engine::HeadlessRunner> runner;
     Snowpaint::GameSceneParts parts;
 };
