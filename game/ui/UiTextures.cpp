@@ -11,7 +11,6 @@
 #include "engine/core/Ref.h"
 #include "engine/platform/DataFolders.h"
 #include "engine/platform/Log.h"
-#include "engine/platform/Resources.h"
 #include "runtime/Errors.h"
 
 namespace Snowpaint {
@@ -22,7 +21,6 @@ namespace fs = std::filesystem;
 
 // One looked-up texture: the object (or none) and its border.
 struct CachedTexture {
-    std::shared_ptr<engine::Texture2D> owned;   // kept alive when loaded through Resources
     engine::Ref<engine::Texture2D> texture;     // the texture (absent when missing)
     engine::Vector4 border;                     // left, bottom, right, top in texels
     bool looked = false;                        // lookup done (found or not)
@@ -59,22 +57,14 @@ engine::Vector4 ReadBorder(const fs::path& table, const std::string& fileName) {
     return {};
 }
 
-// Reads the texture from the resources, else from the shipped folder; fills entry.
+// Reads the texture from the shipped interface folder; fills entry.
 void Lookup(const std::string& name, CachedTexture& entry) {
     entry.looked = true;
-    const std::string resourceName = "Textures/" + name;
-    if (std::optional<fs::path> file = engine::Resources::FindFile(resourceName, ".png")) {
-        entry.owned = engine::Resources::Load<engine::Texture2D>(resourceName);
-        entry.texture = entry.owned.get();
-        entry.border = ReadBorder(file->parent_path() / "nine_slice.txt", name + ".png");
-        return;
-    }
     const fs::path folder = engine::DataFolders::ReadOnlyDataFolder() / "textures";
     const fs::path file = folder / (name + ".png");
     std::error_code error;
     if (!fs::is_regular_file(file, error)) {
-        engine::Log::Warning("UiTextures: no interface texture \"" + name + "\" (looked in " +
-                             engine::Resources::Folder().string() + "/Textures and " + folder.string() + ")");
+        engine::Log::Warning("UiTextures: no interface texture \"" + name + "\" (looked in " + folder.string() + ")");
         return;
     }
     entry.texture = engine::Texture2D::LoadFromFile(file.string(), false);

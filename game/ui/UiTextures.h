@@ -1,8 +1,8 @@
 // game/ui/UiTextures.h - the interface textures shipped with the game, as sprites
 //
-// Textures are looked up by file name without extension ("crosshair_ring"), first as the
-// resource "Textures/<name>" through engine::Resources (the resources folder), then in the
-// shipped interface folder <read-only data folder>/textures. Their 9-slice borders come from
+// Textures are looked up by file name without extension ("crosshair_ring") in the shipped
+// texture folder <read-only data folder>/textures, where the scene's textures live too. Their
+// 9-slice borders come from
 // nine_slice.txt next to the file found (lines "file left top right bottom", in pixels; '#'
 // starts a comment). Each texture is read once and kept for the rest of the program. A
 // missing or unreadable texture is logged once and gives an empty sprite, which an image draws
