@@ -20,8 +20,13 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/core/Object.h"
 #include "engine/math/Color.h"
@@ -233,9 +238,26 @@ __attribute__((always_inline)) inline Color Texture::SampleBilinear(float u, flo
     constexpr float k = 1.0f / 255.0f;
     const float w00 = (1.0f - tx) * (1.0f - ty) * k, w10 = tx * (1.0f - ty) * k;
     const float w01 = (1.0f - tx) * ty * k, w11 = tx * ty * k;
+#if defined(__SSE2__)
+    // The same products and sums in the same order, four channels per instruction.
+    const __m128i zero = _mm_setzero_si128();
+    auto channels = [zero](const Color32& texel) {
+        std::int32_t bits;
+        std::memcpy(&bits, &texel, 4);
+        return _mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(bits), zero), zero));
+    };
+    __m128 sum = _mm_mul_ps(channels(row0[xa]), _mm_set1_ps(w00));
+    sum = _mm_add_ps(sum, _mm_mul_ps(channels(row0[xb]), _mm_set1_ps(w10)));
+    sum = _mm_add_ps(sum, _mm_mul_ps(channels(row1[xa]), _mm_set1_ps(w01)));
+    sum = _mm_add_ps(sum, _mm_mul_ps(channels(row1[xb]), _mm_set1_ps(w11)));
+    Color result;
+    _mm_storeu_ps(&result.r, sum);
+    return result;
+#else
     const Color32 a = row0[xa], b = row0[xb], c = row1[xa], d = row1[xb];
     return {a.r * w00 + b.r * w10 + c.r * w01 + d.r * w11, a.g * w00 + b.g * w10 + c.g * w01 + d.g * w11,
             a.b * w00 + b.b * w10 + c.b * w01 + d.b * w11, a.a * w00 + b.a * w10 + c.a * w01 + d.a * w11};
+#endif
 }
 
 }  // namespace engine
