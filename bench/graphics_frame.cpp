@@ -3,10 +3,13 @@
 // width, height and thread count (1280 x 720 on one thread and 1920 x 1080 on two are the
 // game's budgets). FrameWithKernelSurface draws the same quad with a kernel of the kind the game
 // writes (two float texture samples per pixel through the span interface) instead of a built-in
-// one; FrameWithSpanSampledSurface the same kernel sampling whole spans with SampleSpan. Time
+// one; FrameWithTexturedParticles draws the particles with a soft dot texture;
+// FrameWithSpanSampledSurface the same kernel sampling whole spans with SampleSpan. Time
 // is reported in milliseconds per frame.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -75,7 +78,7 @@ const ShaderRegistration surface("Bench/Surface", {{{SurfaceKernel, BlendMode::O
 const ShaderRegistration spanSurface("Bench/SpanSurface",
                                      {{{SpanSurfaceKernel, BlendMode::Opaque, true, true, CullMode::Back}}, {}});
 
-void Frame(benchmark::State& state, const char* surfaceShader) {
+void Frame(benchmark::State& state, const char* surfaceShader, bool texturedParticles = false) {
     HeadlessRunner runner;
     Graphics::SetThreadCount(static_cast<int>(state.range(2)));
     RenderTexture target(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), 24);
@@ -107,6 +110,17 @@ void Frame(benchmark::State& state, const char* surfaceShader) {
     curve.SetVertices(points);
     Material particleMaterial(Shader::Find("Particles/Alpha Blended"));
     particleMaterial.SetColor(Color(1.0f, 0.85f, 0.3f, 0.6f));
+    // A soft round dot, as the stream's particles are drawn with.
+    Texture2D dot(32, 32);
+    std::vector<Color32> dotPixels;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            const float dx = (static_cast<float>(x) - 15.5f) / 16.0f, dy = (static_cast<float>(y) - 15.5f) / 16.0f;
+            const float a = std::max(0.0f, 1.0f - std::sqrt(dx * dx + dy * dy));
+            dotPixels.emplace_back(255, 255, 255, static_cast<std::uint8_t>(a * 255.0f));
+        }
+    dot.SetPixels32(dotPixels);
+    if (texturedParticles) particleMaterial.SetMainTexture(&dot);
     SceneObject* jet = SceneObject::Create("jet");
     ParticleSystem* particles = jet->AddComponent<ParticleSystem>();
     particles->SetSharedMaterial(&particleMaterial);
@@ -131,6 +145,7 @@ void Frame(benchmark::State& state, const char* surfaceShader) {
 }
 
 void FrameWithQuadAndParticles(benchmark::State& state) { Frame(state, "Unlit/Texture"); }
+void FrameWithTexturedParticles(benchmark::State& state) { Frame(state, "Unlit/Texture", true); }
 void FrameWithKernelSurface(benchmark::State& state) { Frame(state, "Bench/Surface"); }
 void FrameWithSpanSampledSurface(benchmark::State& state) { Frame(state, "Bench/SpanSurface"); }
 
@@ -144,6 +159,7 @@ BENCHMARK(FrameWithQuadAndParticles)
     ->Args({1920, 1080, 2})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+BENCHMARK(FrameWithTexturedParticles)->Args({1280, 720, 1})->Args({1920, 1080, 2})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(FrameWithKernelSurface)->Args({1280, 720, 1})->Args({1920, 1080, 2})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(FrameWithSpanSampledSurface)->Args({1280, 720, 1})->Args({1920, 1080, 2})->Unit(benchmark::kMillisecond)->UseRealTime();
 

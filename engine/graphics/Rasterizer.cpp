@@ -391,7 +391,10 @@ void FillFast(const DrawJob& job, const SetupTriangle& t, int y, int x, int coun
     const float py = static_cast<float>(y) + 0.5f;
     const float su = fill.tiled ? fill.st.x : 1.0f, sv = fill.tiled ? fill.st.y : 1.0f;
     const float ou = fill.tiled ? fill.st.z : 0.0f, ov = fill.tiled ? fill.st.w : 0.0f;
-    if (t.affine && fill.texture.bilinear && t.vOverW.dx == 0.0f && t.uOverW.dy == 0.0f) {
+    // Cached resampled rows pay when each texture row serves several target rows (the texture
+    // is magnified vertically); a small or minified sprite samples directly.
+    const bool magnifiedRows = std::fabs(t.vOverW.dy * sv) * static_cast<float>(fill.texture.height) < 0.5f;
+    if (t.affine && fill.texture.bilinear && t.vOverW.dx == 0.0f && t.uOverW.dy == 0.0f && magnifiedRows) {
         // Both resampled rows live in the cache: only the vertical blend is left per pixel.
         SampleAligned(fill, t, job.draw, y, x, count, job.target->Width(), texels);
     } else if (t.affine) {

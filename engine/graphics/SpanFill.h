@@ -267,7 +267,20 @@ inline void Sample(const TexelSource& t, float u0, float du, float v0, float dv,
 // Each channel times the tint's byte, over 255, rounded.
 inline void Modulate(std::uint32_t* pixels, int count, Color32 tint) {
     const std::uint32_t tr = tint.r, tg = tint.g, tb = tint.b, ta = tint.a;
-    for (int i = 0; i < count; ++i) {
+    int start = 0;
+#if defined(__SSE2__)
+    // (channel * tint + 128 + ((channel * tint + 128) >> 8)) >> 8, four pixels at a time.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i by = _mm_set_epi16(static_cast<short>(ta), static_cast<short>(tb), static_cast<short>(tg), static_cast<short>(tr),
+                                     static_cast<short>(ta), static_cast<short>(tb), static_cast<short>(tg), static_cast<short>(tr));
+    for (; start + 4 <= count; start += 4) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + start));
+        const __m128i lo = Div255x8(_mm_mullo_epi16(_mm_unpacklo_epi8(p, zero), by));
+        const __m128i hi = Div255x8(_mm_mullo_epi16(_mm_unpackhi_epi8(p, zero), by));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + start), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (int i = start; i < count; ++i) {
         const std::uint32_t p = pixels[i];
         auto scale = [](std::uint32_t channel, std::uint32_t by) {
             const std::uint32_t x = channel * by + 128;
