@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 
 #include "engine/backend/HeadlessBackend.h"
@@ -16,10 +17,12 @@
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/input/Input.h"
+#include "engine/java/JavaBridge.h"
 #include "engine/platform/PreferencesStore.h"
 #include "engine/ui/UiSystem.h"
 #include "game/Config.h"
 #include "game/scene/GameScene.h"
+#include "nativeplugin/PluginHost.h"
 
 namespace {
 
@@ -30,7 +33,8 @@ using engine::Vector3;
 class PlayingScene {
 public:
     PlayingScene(int width, int height, int threads)
-        : backend(engine::HeadlessOptions{.width = width, .height = height, .threadCount = threads}) {
+        : plugin(std::make_shared<nativeplugin::PluginHost>(std::filesystem::temp_directory_path() / "snowpaint-bench-player")),
+          backend(engine::HeadlessOptions{.width = width, .height = height, .threadCount = threads}) {
         Snowpaint::Configuration::Config::Init();
         parts = Snowpaint::BuildGameScene();
         backend.Step(2);
@@ -52,6 +56,8 @@ public:
         return Vector2(p.x, p.y);
     }
 
+    // The controller starts analytics at its creation: the desktop plugin answers it.
+    engine::ScopedJavaHost plugin;
     engine::HeadlessBackend backend;
     Snowpaint::GameSceneParts parts;
     Vector2 centre;

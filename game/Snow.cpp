@@ -1,6 +1,7 @@
 // game/Snow.cpp - the snow canvas and its coverage measure (see Snow.h)
 #include "game/Snow.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -11,6 +12,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "framework/core/CustomDebug.h"
 #include "game/Config.h"
+#include "game/SnowShaders.h"
 #include "runtime/Errors.h"
 #include "runtime/Random.h"
 
@@ -20,6 +22,7 @@ namespace {
 
 const int kDrawMaskTexId = engine::Shader::PropertyToID("_DrawMaskTex");
 const int kNormalMapId = engine::Shader::PropertyToID("_NormalMap");
+const int kSurfaceTexId = engine::Shader::PropertyToID(SnowShaders::SurfaceCache);
 
 // The loaded tuning asset; the snow cannot paint or judge without it.
 const Configuration::Config& Tuning() {
@@ -91,9 +94,13 @@ void Snow::Init(int levelNumber, bool isUndo) {
     ReleaseTextures();
     maskTexture = NewPainting(width, height);
     maskTexture->SetName("Snow melt mask");
+    surfaceTexture = std::make_unique<engine::Texture2D>(width, height, engine::TextureFormat::RGBA32, false);
+    surfaceTexture->SetName("Snow surface");
+    surfaceTexture->SetWrapMode(engine::TextureWrapMode::Clamp);
     engine::MaterialPropertyBlock overrides;
     renderer->GetPropertyBlock(overrides);
     overrides.SetTexture(kDrawMaskTexId, maskTexture.get());
+    overrides.SetTexture(kSurfaceTexId, surfaceTexture.get());
     renderer->SetPropertyBlock(overrides);
     progressTexture = NewPainting(width, height);
     progressTexture->SetName("Snow coverage");
@@ -103,6 +110,7 @@ void Snow::Init(int levelNumber, bool isUndo) {
 
     currentLineartIndex = index;
     material->SetMainTexture(&dotted);
+    ComposeSurface(engine::PixelRect::Whole(width, height));
     ReadLineart(solid);
 
     StopAllTasks();
@@ -159,6 +167,22 @@ void Snow::Draw(engine::Vector3 point, std::optional<engine::Vector3> prevPoint)
     progressTexture->DiscardContents();
     engine::Graphics::Blit(temporary, progressTexture.get(), progressMaterial.get(), 0);
     engine::RenderTexture::ReleaseTemporary(temporary);
+
+    // The melt changed only inside the melt brush's box: the look changes nowhere else.
+    const float radius = 0.5f * drawMaterial->GetFloat(BrushSizeId);
+    if (radius > 0.0f)
+        ComposeSurface(engine::PixelRect::FromUv(std::min(uv.x, previous.x) - radius, std::min(uv.y, previous.y) - radius,
+                                                 std::max(uv.x, previous.x) + radius, std::max(uv.y, previous.y) + radius,
+                                                 surfaceTexture->Width(), surfaceTexture->Height()));
+}
+
+// The renderer's material and overrides are the look's inputs, as when the field is drawn.
+void Snow::ComposeSurface(const engine::PixelRect& rect) {
+    engine::MeshRenderer* renderer = GetComponent<engine::MeshRenderer>();
+    if (!surfaceTexture || renderer == nullptr || renderer->Material() == nullptr) return;
+    engine::MaterialPropertyBlock overrides;
+    renderer->GetPropertyBlock(overrides);
+    SnowShaders::ComposeSurface(*renderer->Material(), &overrides, *surfaceTexture, rect);
 }
 
 std::unique_ptr<engine::RenderTexture> Snow::NewPainting(int width, int height) const {
@@ -197,6 +221,7 @@ void Snow::ReleaseTextures() {
     maskTexture.reset();
     progressTexture.reset();
     readTexture.reset();
+    surfaceTexture.reset();
 }
 
 // ---- Measuring -----------------------------------------------------------------------------

@@ -17,7 +17,10 @@
 //   - dottedLinearts and solidLinearts: one dotted and one solid drawing per level, index for
 //     index (the caller keeps the textures alive).
 // Init() of a level then binds the mask on the renderer's overrides and the dotted drawing as
-// the renderer's own material's main texture. Creation without a loaded Config or without
+// the renderer's own material's main texture. The surface's look is kept composed at canvas size
+// (SurfaceTexture(), bound on the overrides as SnowShaders::SurfaceCache): composed whole at
+// Init and again inside each stroke's box after the stroke, so the field draws as cheaply as a
+// plain texture and a stroke still costs in proportion to the brush. Creation without a loaded Config or without
 // drawShader raises an error (the engine reports it); such a snow then paints nothing.
 // Main thread only.
 #pragma once
@@ -77,6 +80,7 @@ public:
     engine::Vector2 WorldToUv(engine::Vector3 world) const;
     engine::RenderTexture* MaskTexture() const { return maskTexture.get(); }          // melt mask
     engine::RenderTexture* ProgressTexture() const { return progressTexture.get(); }  // coverage
+    engine::Texture2D* SurfaceTexture() const { return surfaceTexture.get(); }        // composed look
     int CurrentLineartIndex() const { return currentLineartIndex; }                    // drawing shown
     int FilledLineartPixelsCount() const { return filledLineartPixelsCount; }         // target pixels
 
@@ -95,6 +99,8 @@ private:
     std::unique_ptr<engine::RenderTexture> NewPainting(int width, int height) const;
     // Reads the solid drawing at canvas size and keeps the indices of its opaque pixels.
     void ReadLineart(const engine::Texture& solid);
+    // Composes the surface's look into the texels of rect of surfaceTexture.
+    void ComposeSurface(const engine::PixelRect& rect);
     // Frees the paintings and the read-back texture of the level.
     void ReleaseTextures();
 
@@ -103,6 +109,7 @@ private:
     std::unique_ptr<engine::Material> progressMaterial;      // brush with ProgressBrushSize
     std::unique_ptr<engine::RenderTexture> progressTexture;  // coverage painting
     std::unique_ptr<engine::Texture2D> readTexture;          // CPU copy of every read-back
+    std::unique_ptr<engine::Texture2D> surfaceTexture;       // the look composed ("_SurfaceTex")
     engine::Rect readRect;                                   // (0, 0, width, height) of readTexture
     std::vector<int> lineartPixels;                          // indices of the drawing's opaque pixels
     int filledLineartPixelsCount = 0;                        // lineartPixels.size()

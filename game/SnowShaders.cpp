@@ -8,9 +8,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
+#include "engine/graphics/Graphics.h"
+#include "engine/graphics/Material.h"
+#include "engine/graphics/PixelSpan.h"
 #include "engine/graphics/Shader.h"
 #include "engine/graphics/Texture.h"
+#include "engine/graphics/WorkerPool.h"
 #include "engine/math/Scalar.h"
 
 namespace Snowpaint {
@@ -30,6 +35,8 @@ const int kBrushSizeId = engine::Shader::PropertyToID("_BrushSize");
 const int kDrawMaskId = engine::Shader::PropertyToID("_DrawMaskTex");
 const int kNormalMapId = engine::Shader::PropertyToID("_NormalMap");
 const int kSnowTexId = engine::Shader::PropertyToID("_SnowTex");
+const int kSurfaceTexId = engine::Shader::PropertyToID(SnowShaders::SurfaceCache);
+constexpr int kComposeBandRows = 16;  // rows per parallel band of ComposeSurface
 
 // ---- Brush ---------------------------------------------------------------------------------
 
@@ -154,8 +161,30 @@ constexpr float kLightX = -0.40f, kLightY = 0.50f, kLightZ = 0.77f;  // towards 
 constexpr float kRimDarkening = 0.22f;                    // share of brightness lost at a stroke's rim
 constexpr float kMeltEdge = 0.30f;                        // mask red at which melt is fully shown
 
-// Snow lit through the normal map, melt from the mask, the dotted drawing on top.
-void SnowSurfaceKernel(const KernelContext& context, const FragmentSpan& span) {
+// Per-thread sample arrays of the surface look; they grow to the widest span and stay.
+struct SurfaceScratch {
+    std::vector<Color> normal, albedo, mask, dots;   // samples of each input
+    std::vector<float> dotU, dotV;                   // the dotted drawing's coordinates ("_MainTex_ST")
+
+    void Reserve(int count) {
+        if (static_cast<int>(normal.size()) >= count) return;
+        const std::size_t n = static_cast<std::size_t>(count);
+        normal.resize(n);
+        albedo.resize(n);
+        mask.resize(n);
+        dots.resize(n);
+        dotU.resize(n);
+        dotV.resize(n);
+    }
+    static SurfaceScratch& ForThisThread() {
+        static thread_local SurfaceScratch scratch;
+        return scratch;
+    }
+};
+
+// Snow lit through the normal map, melt from the mask, the dotted drawing on top: the look
+// from the contract's inputs, whole spans of samples first, then the colours.
+void SurfaceLook(const KernelContext& context, const FragmentSpan& span) {
     const Texture* dots = context.mainTexture;
     const Texture* mask = context.GetTexture(kDrawMaskId);
     const Texture* normals = context.GetTexture(kNormalMapId);
@@ -167,24 +196,37 @@ void SnowSurfaceKernel(const KernelContext& context, const FragmentSpan& span) {
     const Vector4 st = context.mainTextureST;
     const float lightLength = std::sqrt(kLightX * kLightX + kLightY * kLightY + kLightZ * kLightZ);
     const float lx = kLightX / lightLength, ly = kLightY / lightLength, lz = kLightZ / lightLength;
-    for (int i = 0; i < span.count; ++i) {
-        const float u = span.u[i], v = span.v[i];
+    const int count = span.count;
+    SurfaceScratch& scratch = SurfaceScratch::ForThisThread();
+    scratch.Reserve(count);
+    if (hasNormals) engine::SampleSpan(normals, count, span.u, span.v, scratch.normal.data());
+    if (hasSnow) engine::SampleSpan(snow, count, span.u, span.v, scratch.albedo.data());
+    if (hasMask) engine::SampleSpan(mask, count, span.u, span.v, scratch.mask.data());
+    if (hasDots) {
+        for (int i = 0; i < count; ++i) {
+            scratch.dotU[static_cast<std::size_t>(i)] = span.u[i] * st.x + st.z;
+            scratch.dotV[static_cast<std::size_t>(i)] = span.v[i] * st.y + st.w;
+        }
+        engine::SampleSpan(dots, count, scratch.dotU.data(), scratch.dotV.data(), scratch.dots.data());
+    }
+    for (int i = 0; i < count; ++i) {
+        const std::size_t k = static_cast<std::size_t>(i);
         // Grain: how much the normal faces the light, 0 (shade) .. 1 (lit).
         float lit = lz;
         if (hasNormals) {
-            const Color n = normals->Sample(u, v);
+            const Color& n = scratch.normal[k];
             const float nx = n.r * 2.0f - 1.0f, ny = n.g * 2.0f - 1.0f, nz = n.b * 2.0f - 1.0f;
             const float length = std::sqrt(nx * nx + ny * ny + nz * nz);
             lit = length > 1e-5f ? (nx * lx + ny * ly + nz * lz) / length : lz;
         }
         const float grain = engine::Clamp01((lit - 0.1f) / 0.8f);
-        const Color albedo = hasSnow ? snow->Sample(u, v) : kSnowWhite;
+        const Color albedo = hasSnow ? scratch.albedo[k] : kSnowWhite;
         Color colour = Color::LerpUnclamped(kSnowShade, Color::white(), grain) * albedo;
 
         // Melt: fully shown from kMeltEdge up, darkest where the mask is half way (a rim).
         float melt = 0.0f;
         if (hasMask) {
-            const float m = engine::Clamp01(mask->Sample(u, v).r);
+            const float m = engine::Clamp01(scratch.mask[k].r);
             if (m > 0.0f) {
                 const float t = engine::Clamp01(m / kMeltEdge);
                 melt = t * t * (3.0f - 2.0f * t);
@@ -194,7 +236,7 @@ void SnowSurfaceKernel(const KernelContext& context, const FragmentSpan& span) {
             }
         }
         if (hasDots) {
-            const Color dot = dots->Sample(u * st.x + st.z, v * st.y + st.w) * context.mainColor;
+            const Color dot = scratch.dots[k] * context.mainColor;
             const Color dotColour = Color::LerpUnclamped(dot, kFilledDot, melt);
             colour = Color::LerpUnclamped(colour, dotColour, engine::Clamp01(dot.a));
         }
@@ -202,6 +244,57 @@ void SnowSurfaceKernel(const KernelContext& context, const FragmentSpan& span) {
         span.out[i] = colour;
     }
 }
+
+// The cached surface when the snow binds one (the look composed at canvas size), else the look.
+void SnowSurfaceKernel(const KernelContext& context, const FragmentSpan& span) {
+    const Texture* cached = context.GetTexture(kSurfaceTexId);
+    if (cached != nullptr && cached->HasPixels()) {
+        engine::SampleSpan(cached, span.count, span.u, span.v, span.out);
+        return;
+    }
+    SurfaceLook(context, span);
+}
+
+}  // namespace
+
+// ---- Composing -----------------------------------------------------------------------------
+
+// Rows of the rectangle at texel centres, in bands on the device's workers, each packed as the
+// device packs kernel output.
+void SnowShaders::ComposeSurface(const engine::Material& material, const engine::MaterialPropertyBlock* overrides,
+                                 engine::Texture& target, const engine::PixelRect& rect) {
+    const int width = target.Width(), height = target.Height();
+    const engine::PixelRect area = rect.ClippedTo(width, height);
+    if (area.IsEmpty()) return;
+    const KernelContext context(&material, overrides);
+    Color32* texels = target.Data();  // detached here, before the bands write it
+    const int count = area.Width();
+    const int bands = (area.Height() + kComposeBandRows - 1) / kComposeBandRows;
+    engine::Graphics::Workers().Run(bands, [&](int band) {
+        engine::SpanScratch& scratch = engine::SpanScratch::ForThisThread();
+        scratch.Reserve(count);
+        for (int i = 0; i < count; ++i)
+            scratch.u[static_cast<std::size_t>(i)] = (static_cast<float>(area.x0 + i) + 0.5f) / static_cast<float>(width);
+        const int y0 = area.y0 + band * kComposeBandRows, y1 = std::min(area.y1, y0 + kComposeBandRows);
+        for (int y = y0; y < y1; ++y) {
+            const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(height);
+            std::fill(scratch.v.begin(), scratch.v.begin() + count, v);
+            FragmentSpan span;
+            span.x = area.x0;
+            span.y = y;
+            span.count = count;
+            span.u = scratch.u.data();
+            span.v = scratch.v.data();
+            span.color = scratch.color.data();
+            span.out = scratch.out.data();
+            SurfaceLook(context, span);
+            Color32* row = texels + static_cast<std::size_t>(y) * width + area.x0;
+            for (int i = 0; i < count; ++i) row[i] = engine::PackColor(span.out[i]);
+        }
+    });
+}
+
+namespace {
 
 // ---- Registration --------------------------------------------------------------------------
 
@@ -221,7 +314,8 @@ const engine::ShaderRegistration surface(
       {"_Color", PropertyType::Vector, {1.0f, 1.0f, 1.0f, 1.0f}},
       {"_DrawMaskTex", PropertyType::Texture, {}},
       {"_NormalMap", PropertyType::Texture, {}},
-      {"_SnowTex", PropertyType::Texture, {}}},
+      {"_SnowTex", PropertyType::Texture, {}},
+      {SnowShaders::SurfaceCache, PropertyType::Texture, {}}},
      2000});
 
 }  // namespace

@@ -16,15 +16,32 @@
 // ("_SnowTex", near white when unset) lit through "_NormalMap" by a fixed light, with cool blue in
 // the shade; the dotted drawing ("_MainTex") over it; melt from "_DrawMaskTex" red in warm yellow,
 // darker where red is mid (the rim of a stroke), the grain still showing; dots under melt turn
-// warm amber, so covered dots read as filled in.
+// warm amber, so covered dots read as filled in. The look depends only on the canvas
+// coordinates, so the snow composes it once into a canvas-sized texture (ComposeSurface) and
+// binds that as "_SurfaceTex": while one is bound the kernel only samples it, which costs a
+// small fraction of the look per pixel. The contract's inputs stay bound and define the look.
 #pragma once
+
+#include "engine/graphics/Texture.h"
+
+namespace engine {
+class Material;
+class MaterialPropertyBlock;
+}  // namespace engine
 
 namespace Snowpaint {
 
 struct SnowShaders {
     static constexpr const char* Brush = "Snowpaint/Brush";            // the stroke kernel
     static constexpr const char* Surface = "Snowpaint/Snow Surface";   // the snow field's look
+    static constexpr const char* SurfaceCache = "_SurfaceTex";         // the composed look, when bound
     static constexpr float kBrushRimShare = 0.35f;                     // soft outer share of the radius
+
+    // Writes the surface's look (as the kernel draws it without "_SurfaceTex") for the inputs of
+    // `material` and `overrides` (which may be null) into the texels of `rect` of `target`, at
+    // their centres; target has the canvas size. Rows run on the device's workers. Main thread.
+    static void ComposeSurface(const engine::Material& material, const engine::MaterialPropertyBlock* overrides,
+                               engine::Texture& target, const engine::PixelRect& rect);
 };
 
 }  // namespace Snowpaint

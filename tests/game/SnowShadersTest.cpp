@@ -2,6 +2,9 @@
 // through a material's pass 0.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -193,4 +196,92 @@ TEST_F(SnowShadersTest, DotsShowOnSnowAndTurnWarmWhereMeltCoversThem) {
     EXPECT_GT(filled.r, filled.b + 60);        // warm
     const Color32 melt = SurfaceColour(1.0f, kNoDot, kFlat);
     EXPECT_LT(filled.r + filled.g, melt.r + melt.g);  // still readable as a dot on the melt
+}
+
+namespace {
+
+// A size x size texture whose texels vary smoothly and differently in each channel.
+std::unique_ptr<engine::Texture2D> Patterned(int size, int seed) {
+    auto texture = std::make_unique<engine::Texture2D>(size, size, engine::TextureFormat::RGBA32, false);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            texture->SetPixel(x, y, Color(0.5f + 0.5f * std::sin(0.7f * x + seed), 0.5f + 0.5f * std::cos(0.45f * y + 2 * seed),
+                                          0.6f + 0.4f * std::sin(0.3f * (x + y) + seed), (x * 7 + y * 3 + seed) % 4 == 0 ? 1.0f : 0.0f));
+    texture->Apply();
+    return texture;
+}
+
+// The largest difference of any channel between two texels.
+int ChannelDistance(Color32 a, Color32 b) {
+    return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b), std::abs(a.a - b.a)});
+}
+
+}  // namespace
+
+// The composed look is the kernel's own output at texel centres, inside the rectangle only,
+// for rectangles inside, across the edge of and outside the canvas, on one thread and several.
+TEST_F(SnowShadersTest, ComposeSurfaceWritesTheLookOnlyInsideItsRectangle) {
+    constexpr int kSize = 24;
+    auto mask = Patterned(kSize, 1), dots = Patterned(kSize, 2), normals = Patterned(kSize, 3), snow = Patterned(kSize, 4);
+    surface->SetTexture("_DrawMaskTex", mask.get());
+    surface->SetTexture("_NormalMap", normals.get());
+    surface->SetTexture("_SnowTex", snow.get());
+    RenderTexture reference(kSize, kSize);
+    reference.Create();
+    engine::Graphics::Blit(dots.get(), &reference, surface.get(), 0);  // main texture = the dots
+
+    struct Case {
+        const char* name;
+        engine::PixelRect rect;
+    };
+    const std::vector<Case> cases = {
+        {"whole canvas", engine::PixelRect::Whole(kSize, kSize)},
+        {"a stroke's box", {5, 7, 13, 10}},
+        {"across the corner", {-4, 18, 6, 40}},
+        {"outside", {30, 30, 40, 40}},
+        {"empty", {8, 8, 8, 12}},
+    };
+    const Color32 untouched(1, 2, 3, 4);
+    for (const int threads : {1, 4}) {
+        engine::Graphics::SetThreadCount(threads);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(threads);
+            engine::Texture2D composed(kSize, kSize, engine::TextureFormat::RGBA32, false);
+            for (int i = 0; i < kSize * kSize; ++i) composed.Data()[i] = untouched;
+            SnowShaders::ComposeSurface(*surface, nullptr, composed, c.rect);
+            const engine::PixelRect inside = c.rect.ClippedTo(kSize, kSize);
+            for (int y = 0; y < kSize; ++y)
+                for (int x = 0; x < kSize; ++x) {
+                    const Color32 got = composed.Row(y)[x];
+                    if (!inside.IsEmpty() && x >= inside.x0 && x < inside.x1 && y >= inside.y0 && y < inside.y1)
+                        ASSERT_LE(ChannelDistance(got, reference.Row(y)[x]), 1) << x << "," << y;
+                    else
+                        ASSERT_EQ(ChannelDistance(got, untouched), 0) << x << "," << y;
+                }
+        }
+    }
+}
+
+// With the composed look bound the kernel draws it and nothing else: other inputs no longer
+// change the picture.
+TEST_F(SnowShadersTest, BoundSurfaceCacheIsDrawnInsteadOfTheLook) {
+    constexpr int kSize = 8;
+    auto cache = Patterned(kSize, 5), mask = Patterned(kSize, 6), dots = Patterned(kSize, 7), normals = Patterned(kSize, 8);
+    for (int i = 0; i < kSize * kSize; ++i) cache->Data()[i].a = 255;
+    surface->SetTexture("_DrawMaskTex", mask.get());
+    surface->SetTexture("_NormalMap", normals.get());
+    surface->SetTexture(SnowShaders::SurfaceCache, cache.get());
+    RenderTexture target(kSize, kSize);
+    target.Create();
+    engine::Graphics::Blit(dots.get(), &target, surface.get(), 0);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) ASSERT_EQ(ChannelDistance(target.Row(y)[x], cache->Row(y)[x]), 0) << x << "," << y;
+
+    surface->SetTexture(SnowShaders::SurfaceCache, nullptr);  // unbound: the look again
+    engine::Graphics::Blit(dots.get(), &target, surface.get(), 0);
+    int differing = 0;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) differing += ChannelDistance(target.Row(y)[x], cache->Row(y)[x]) > 1 ? 1 : 0;
+    EXPECT_GT(differing, kSize * kSize / 2);
 }

@@ -3,7 +3,9 @@
 // mapping. Canvases are small (16 x 16) so every expected pixel can be listed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <set>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "engine/core/HeadlessRunner.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/graphics/Graphics.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/RenderTexture.h"
@@ -374,5 +377,76 @@ TEST_F(SnowTest, MissingBrushShaderIsReportedAtCreationAndStrokesThenPaintNothin
     EXPECT_NE(reports[0].find("drawShader"), std::string::npos);
     snow->Init(0, false);
     Stroke(*snow, 6.0, 4.5, 6.0, 11.5);
+    EXPECT_TRUE(RedPixels(*snow->MaskTexture()).empty());
+}
+
+namespace {
+
+// The largest channel difference between two textures of one size.
+int LargestDifference(const engine::Texture& a, const engine::Texture& b) {
+    int largest = 0;
+    for (int i = 0; i < a.Width() * a.Height(); ++i) {
+        const engine::Color32 p = a.Data()[i], q = b.Data()[i];
+        largest = std::max({largest, std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b), std::abs(p.a - q.a)});
+    }
+    return largest;
+}
+
+}  // namespace
+
+// The composed surface is what the surface kernel draws from the renderer's material and melt
+// mask at every texel, after strokes (the look changes only in their boxes), after a new level
+// and after an undo; the renderer draws it through its overrides.
+TEST_F(SnowTest, ComposedSurfaceFollowsTheLookThroughStrokesLevelsAndUndo) {
+    // A 48 x 48 canvas (strokes below stay in 16-pixel units): the melt brush's radius is 7.2
+    // texels, so its rim reaches well beyond the box of the segment's end points.
+    constexpr int kLarge = 48;
+    SetBrushes(0.3f, 0.3f, "");
+    normalMap = std::make_unique<engine::Texture2D>(kLarge, kLarge, engine::TextureFormat::RGBA32, false);
+    for (int y = 0; y < kLarge; ++y)
+        for (int x = 0; x < kLarge; ++x)
+            normalMap->SetPixel(x, y, engine::Color(0.5f + 0.4f * std::sin(x * 0.5f), 0.5f + 0.4f * std::cos(y * 0.3f), 0.8f, 1.0f));
+    normalMap->Apply();
+    surface->SetTexture("_NormalMap", normalMap.get());
+    AddDrawing(kBlock);
+    AddDrawing(kLonePixel);
+    dotted[0] = gametest::ShapeTexture(kCanvas, kCanvas, Block(2, 2, 3, 3));
+    dotted[1] = gametest::ShapeTexture(kCanvas, kCanvas, Block(10, 12, 12, 12));
+    Snow* snow = MakeSnow();
+
+    // The kernel's own look from the renderer's inputs, without the composed surface.
+    auto reference = [&] {
+        engine::Material look(engine::Shader::Find(Snowpaint::SnowShaders::Surface));
+        look.SetTexture("_NormalMap", normalMap.get());
+        look.SetTexture("_DrawMaskTex", snow->MaskTexture());
+        auto target = std::make_unique<engine::RenderTexture>(kLarge, kLarge);
+        target->Create();
+        engine::Graphics::Blit(renderer->Material()->MainTexture(), target.get(), &look, 0);
+        return target;
+    };
+    auto expectComposed = [&](const char* when) {
+        SCOPED_TRACE(when);
+        engine::MaterialPropertyBlock overrides;
+        renderer->GetPropertyBlock(overrides);
+        ASSERT_NE(snow->SurfaceTexture(), nullptr);
+        EXPECT_EQ(overrides.GetTexture(engine::Shader::PropertyToID(Snowpaint::SnowShaders::SurfaceCache)), snow->SurfaceTexture());
+        EXPECT_LE(LargestDifference(*snow->SurfaceTexture(), *reference()), 1);
+    };
+
+    snow->Init(0, false);
+    expectComposed("a fresh level");
+    const auto fresh = reference();
+    Stroke(*snow, 3.0, 3.0, 3.0, 3.0);                 // a dot over the dotted drawing
+    expectComposed("a dot");
+    Stroke(*snow, 4.0, 9.0, 12.5, 11.0);
+    Stroke(*snow, 12.5, 11.0, 15.5, 0.5);              // runs off the canvas's edge
+    expectComposed("strokes");
+    EXPECT_GT(LargestDifference(*snow->SurfaceTexture(), *fresh), 60);  // the melt shows
+
+    snow->Init(1, false);
+    expectComposed("the next level");
+    Stroke(*snow, 11.0, 12.0, 6.0, 6.0);
+    snow->Init(1, true);
+    expectComposed("an undo");
     EXPECT_TRUE(RedPixels(*snow->MaskTexture()).empty());
 }
