@@ -22,6 +22,7 @@
 #include "game/PlayableArea.h"
 #include "game/SnowShaders.h"
 #include "game/scene/FieldView.h"
+#include "game/scene/GroundBackdrop.h"
 #include "game/scene/SceneEffects.h"
 #include "game/ui/FitCanvasScaler.h"
 #include "runtime/Errors.h"
@@ -115,6 +116,7 @@ void BuildGround(const GameSceneOptions& options, engine::Texture2D* normal, eng
     std::vector<Vector2> uv = mesh->Uv();
     for (Vector2& point : uv) point = point * tiles - Vector2(static_cast<float>(kGroundTiles), static_cast<float>(kGroundTiles));
     mesh->SetUv(uv);
+    ground->SetLayer(kGroundLayer);
     ground->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(BakedSnowMaterial(normal, albedo));
 
     engine::SceneObject* floor = engine::SceneObject::Create("GroundCollider");
@@ -125,7 +127,9 @@ void BuildGround(const GameSceneOptions& options, engine::Texture2D* normal, eng
 
 // ---- Cameras -----------------------------------------------------------------------------------
 
-// The main camera at a slant over the field, refitted to the screen by FieldView.
+// The main camera at a slant over the field, refitted to the screen by FieldView. The ground
+// is left to GroundBackdrop, whose copy of it lies in the screen before the camera draws, so
+// the camera clears depth only.
 engine::Camera* BuildMainCamera(engine::Transform* streamStart, float fieldSize) {
     engine::SceneObject* eye = engine::SceneObject::Create("Main Camera");
     eye->SetTag("MainCamera");
@@ -134,11 +138,19 @@ engine::Camera* BuildMainCamera(engine::Transform* streamStart, float fieldSize)
     camera->SetFieldOfView(42.0f);
     camera->SetNearClipPlane(0.5f);
     camera->SetFarClipPlane(200.0f);
-    camera->SetClearFlags(engine::CameraClearFlags::SolidColor);
+    camera->SetClearFlags(engine::CameraClearFlags::Depth);
     camera->SetBackgroundColor(kSky);
+    camera->SetCullingMask(~(1 << kGroundLayer));
     auto* view = eye->AddComponent<FieldView>();
     view->streamStart = streamStart;
     view->fieldSize = fieldSize;
+
+    engine::SceneObject* groundEye = engine::SceneObject::Create("GroundCamera", eye->transform());
+    engine::Camera* ground = groundEye->AddComponent<engine::Camera>();
+    ground->SetClearFlags(engine::CameraClearFlags::SolidColor);
+    ground->SetCullingMask(1 << kGroundLayer);
+    ground->SetEnabled(false);
+    eye->AddComponent<GroundBackdrop>()->groundCamera = ground;
     eye->SetActive(true);
     return camera;
 }
@@ -183,12 +195,13 @@ void BuildStream(GameSceneParts& parts, engine::Texture2D* soft) {
     engine::SceneObject* origin = engine::SceneObject::Create("StreamStart");
     parts.streamStart = origin->transform();
     parts.stream = NewParticles("StreamParticles", nullptr, "Particles/Alpha Blended", soft);
+    soft->SetFilterMode(engine::FilterMode::Point);
     PeeJet::ApplyStreamLook(*parts.stream);
     // Warmer and denser than the jet's default over near-white snow, so the arch reads as yellow.
     engine::ParticleSettings& look = parts.stream->Settings();
-    look.startColor = Color(1.0f, 0.78f, 0.16f, 0.42f);
-    look.startColorChoices = {Color(1.0f, 0.80f, 0.20f, 0.42f), Color(1.0f, 0.72f, 0.12f, 0.46f),
-                              Color(1.0f, 0.88f, 0.42f, 0.38f)};
+    look.startColor = Color(1.0f, 0.78f, 0.16f, 0.5f);
+    look.startColorChoices = {Color(1.0f, 0.80f, 0.20f, 0.5f), Color(1.0f, 0.72f, 0.12f, 0.55f),
+                              Color(1.0f, 0.88f, 0.42f, 0.45f)};
     PeeJet::PlaceParticlesForSwappedStorage(*parts.stream);
     engine::SceneObject* jet = engine::SceneObject::Create("PeeJet");
     jet->SetActive(false);
@@ -196,6 +209,9 @@ void BuildStream(GameSceneParts& parts, engine::Texture2D* soft) {
     parts.peeJet->peeParticles = parts.stream;
     parts.peeJet->start = parts.streamStart;
     parts.peeJet->trajectoryHeight = 2.6f;
+    parts.peeJet->particleMinSize = 0.13f;
+    parts.peeJet->particleMaxSize = 0.2f;
+    parts.peeJet->particleDisplacement = 0.075f;
     jet->SetActive(true);
 }
 

@@ -3,7 +3,8 @@
 // BuildGameScene() fills the active scene with everything a level needs and returns the parts:
 //   - the main camera, looking down at the snow at 55 degrees and refitted to every screen shape
 //     by FieldView (the field always whole on screen, room above for the caption and below for
-//     the done button), and a snapshot camera straight above the field that renders into its
+//     the done button; the ground around the field is its backdrop, see GroundBackdrop.h),
+//     and a snapshot camera straight above the field that renders into its
 //     own render texture for the result popup's pictures;
 //   - the snow field: a flat quad (10 x 10 world units, lying in the x-z plane, its canvas top
 //     away from the viewer) with the snow surface material ("_NormalMap" = snow_normal.png,
@@ -70,6 +71,8 @@ struct GameSceneParts {
 
 // The layer of particle effects, left out of the popup's pictures.
 constexpr int kEffectsLayer = 8;
+// The layer of the ground around the field, drawn by GroundBackdrop instead of the main camera.
+constexpr int kGroundLayer = 9;
 
 // Builds the level scene into the active scene; see the file comment.
 GameSceneParts BuildGameScene(const GameSceneOptions& options = {});
