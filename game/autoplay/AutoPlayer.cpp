@@ -19,6 +19,7 @@ namespace {
 
 constexpr int kAnchorFrames = 3;       // held still after a press before the aim is read
 constexpr int kSettleFrames = 45;      // held at the end of a lap (a measure is 30 frames)
+constexpr size_t kClearStretch = 12;   // waypoints ahead that a new touch must reach clear of the UI
 constexpr int kShownFrames = 3;        // frames the popup stays fully shown before continue
 constexpr int kContinueRetry = 120;    // frames before continue is pressed again
 
@@ -197,23 +198,43 @@ bool AutoPlayer::BeginTouch() {
     const engine::Vector3 ahead = marker->TransformPoint(engine::Vector3(0, 0, offset)) - marker->Position();
     const engine::Vector3 aim = placed ? crosshair->GetTargetPosition() : UvToWorld(aimUv);
     const engine::Vector3 side = marker->Right();
-    const float shifts[] = {0.0f, 1.0f, -1.0f, 2.0f, -2.0f, 3.0f, -3.0f};
-    for (float shift : shifts) {
-        // A later touch keeps the aim where it is, so the finger may go anywhere; the first
-        // touch puts the aim `ahead` of the finger.
-        const engine::Vector3 start = aim - ahead + side * (placed ? shift : 0.0f);
-        std::optional<engine::Vector2> at = ToScreen(start);
-        if (!at) continue;
-        if (engine::EventSystem::RaycastAll(*at)) continue;
-        engine::RaycastHit hit;
-        if (!engine::Physics::Raycast(ViewCamera()->ScreenPointToRay(engine::Vector3(at->x, at->y, 0)), hit))
-            continue;
-        touchStart = hit.point;
-        Post(true, false, *at);
-        return true;
+    const engine::Vector3 forward = ahead.Normalized();
+    const float sideShifts[] = {0.0f, 1.0f, -1.0f, 2.0f, -2.0f, 3.0f, -3.0f};
+    const float forwardShifts[] = {0.0f, 1.0f, 2.0f, -1.0f};
+    // A later touch keeps the aim where it is, so the finger may go anywhere; the first touch
+    // puts the aim `ahead` of the finger. A spot is taken when the pointer stays clear of the
+    // interface for the next stretch of the path too, or else a touch begun just beside a
+    // button would end on it at once and begin again at the same spot.
+    for (const bool wholeStretch : {true, false}) {
+        for (float forwardShift : forwardShifts) {
+            for (float sideShift : sideShifts) {
+                if (!placed && (sideShift != 0.0f || forwardShift != 0.0f)) continue;
+                const engine::Vector3 start = aim - ahead + side * sideShift + forward * forwardShift;
+                std::optional<engine::Vector2> at = ToScreen(start);
+                if (!at || engine::EventSystem::RaycastAll(*at)) continue;
+                if (wholeStretch && !StretchIsClear(start, aim)) continue;
+                engine::RaycastHit hit;
+                if (!engine::Physics::Raycast(ViewCamera()->ScreenPointToRay(engine::Vector3(at->x, at->y, 0)), hit))
+                    continue;
+                touchStart = hit.point;
+                Post(true, false, *at);
+                return true;
+            }
+        }
     }
     Fail(runtime::Format("level {0}: no free spot on the field to press", levelsCompleted + 1));
     return false;
+}
+
+// Whether the pointer of a touch begun at `start` with the aim at `aim` stays on the screen
+// and off the interface while the aim follows the next waypoints of the path.
+bool AutoPlayer::StretchIsClear(engine::Vector3 start, engine::Vector3 aim) const {
+    const size_t end = std::min(path.size(), nextPoint + kClearStretch);
+    for (size_t i = nextPoint; i < end; ++i) {
+        std::optional<engine::Vector2> at = ToScreen(start + (UvToWorld(path[i]) - aim));
+        if (!at || engine::EventSystem::RaycastAll(*at)) return false;
+    }
+    return true;
 }
 
 // Moves the held pointer to where the relative stick puts the aim on wantedAim. A spot under

@@ -84,6 +84,7 @@ private:
     void Fail(const std::string& reason);
     void Plan();                                        // path of the current drawing
     bool BeginTouch();                                  // press where the first aim lands on the field
+    bool StretchIsClear(engine::Vector3 start, engine::Vector3 aim) const;  // pointer clear of UI ahead
     void Steer(engine::Vector3 wantedAim);              // pointer to where the aim lands on wantedAim
     void Post(bool down, bool up, engine::Vector2 at);  // one mouse event into the feed
     void Click(engine::Vector2 at);                     // press now, release next frame

@@ -168,3 +168,19 @@ TEST_F(EndToEndTest, PlayingALevelLogsOnlyConsentAndStartUp) {
     EXPECT_NE(lines[0].find("\"granted\":true"), std::string::npos) << lines[0];
     EXPECT_NE(lines[1].find("\"type\":\"init\""), std::string::npos) << lines[1];
 }
+
+// Every shipped drawing can be finished by a player holding the finger on the field: the path
+// near the done button or the caption must not trap a touch. Fourteen levels take seconds in
+// an optimised build and many minutes under the sanitizers, which the other tests here cover.
+TEST_F(EndToEndTest, EveryShippedDrawingPlaysToCompletion) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "plays all drawings only in unsanitized builds (too slow under sanitizers)";
+#endif
+    Build();
+    const int drawings = static_cast<int>(parts.dotted.size());
+    AddPlayer(drawings);
+    Play(drawings);
+    ASSERT_EQ(static_cast<int>(results.size()), drawings);
+    for (const Result& seen : results) EXPECT_GT(seen.progress, Config::Instance()->ProgressToAutoCompleteLevel());
+    EXPECT_EQ(StoredLevel(), drawings);
+}
