@@ -2,9 +2,11 @@
 // moving pointer (the real input path), both paintings painted every frame, the coverage read
 // back every 0.5 s, the crosshair, HUD and effects drawn. Arguments: frame width, height and
 // renderer threads (1280 x 720 on one thread and 1920 x 1080 on two are the game's budgets:
-// 6 ms and 8 ms). Besides the whole frame, the parts of it are timed on the same scene:
-// the cameras (field, ground, stream and effects), the stream's particle step, the canvases,
-// and the game's own per-frame work (input, controller, brush strokes). Milliseconds per frame.
+// 6 ms and 8 ms). Besides the whole frame, the parts of it are timed on the same scene: the
+// cameras (the stream and effects over the copied backdrop), the stream's particles alone, a
+// whole redraw of the backdrop (field and ground; only on view changes) and the canvases. The
+// rest of the whole frame is the game's own work (input, controller, strokes and their patches,
+// the backdrop copy). Milliseconds per frame.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -13,6 +15,7 @@
 #include <memory>
 
 #include "engine/backend/HeadlessBackend.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Graphics.h"
@@ -97,15 +100,15 @@ void Cameras(benchmark::State& state) {
     }
 }
 
-// The cameras with the ground around the field hidden: the ground's share of Cameras is the
-// difference (it covers every pixel the field does not).
-void CamerasWithoutGround(benchmark::State& state) {
+// A whole redraw of the backdrop (the field and the ground around it), which a frame pays only
+// when the view or the screen size changes; strokes are patched in at the cost of their boxes.
+void BackdropRedraw(benchmark::State& state) {
     std::unique_ptr<PlayingScene> scene;
     Setup(state, scene);
-    engine::SceneObject::Find("Ground")->SetActive(false);
+    engine::Camera* backdrop = engine::SceneObject::Find("BackdropCamera")->GetComponent<engine::Camera>();
     for (auto _ : state) {
         scene->Move();
-        state.SetIterationTime(Millis([&] { engine::Camera::RenderAll(); }) / 1000.0);
+        state.SetIterationTime(Millis([&] { backdrop->Render(); }) / 1000.0);
     }
 }
 
@@ -147,7 +150,7 @@ void Sizes(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(WholeFrame)->Apply(Sizes);
 BENCHMARK(Cameras)->Apply(Sizes);
-BENCHMARK(CamerasWithoutGround)->Apply(Sizes);
+BENCHMARK(BackdropRedraw)->Apply(Sizes);
 BENCHMARK(StreamParticles)->Apply(Sizes);
 BENCHMARK(Canvases)->Apply(Sizes);
 

@@ -183,6 +183,8 @@ void Snow::ComposeSurface(const engine::PixelRect& rect) {
     engine::MaterialPropertyBlock overrides;
     renderer->GetPropertyBlock(overrides);
     SnowShaders::ComposeSurface(*renderer->Material(), &overrides, *surfaceTexture, rect);
+    const engine::PixelRect changed = rect.ClippedTo(surfaceTexture->Width(), surfaceTexture->Height());
+    if (!changed.IsEmpty()) onSurfaceComposed(changed);
 }
 
 std::unique_ptr<engine::RenderTexture> Snow::NewPainting(int width, int height) const {

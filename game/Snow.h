@@ -57,6 +57,9 @@ public:
     // ---- Events --------------------------------------------------------------------------------
     runtime::Action<> onLevelPassed;                      // coverage above MinProgressToPassLevel
     runtime::Action<> onLevelCompleted;                   // coverage above ProgressToAutoCompleteLevel, once
+    // The composed surface changed in these texels (the whole canvas at Init, a stroke's box after
+    // a stroke): a cached picture of the field is stale there.
+    runtime::Action<engine::PixelRect> onSurfaceComposed;
 
     // ---- References set by the scene -----------------------------------------------------------
     engine::Ref<engine::Shader> drawShader;               // the brush shader

@@ -1,17 +1,22 @@
-// game/scene/GroundBackdrop.h - the ground around the field, rendered once per view and copied
-// under every frame
+// game/scene/FieldBackdrop.h - the snow field and the ground around it, drawn once per view and
+// patched where the melt changes, copied under every frame
 //
-// The ground never changes and the main camera moves only when FieldView refits it, so its
-// picture is the same every frame. GroundBackdrop, on the main camera's object, renders the
-// ground layer with `groundCamera` (a switched-off camera on a child object, so it sees exactly
-// what the main camera sees) into a texture of the screen's size whenever the screen size or the
-// main camera's view changes, and in every frame copies that texture into the screen before the
-// cameras draw (the copy shares storage until the first pixel is drawn over it). The main camera
-// then leaves the ground layer out and clears depth only.
-//
+// The ground never changes, the field changes only where a stroke melts it (Snow reports the
+// texels through onSurfaceComposed) and the main camera moves only when FieldView refits it,
+// so the opaque part of a frame is nearly the same picture every time. FieldBackdrop, on the
+// main camera's object, keeps that picture in a texture of the screen's size:
+//   - drawn whole by `backdropCamera` (a switched-off camera on a child object, so it sees
+//     exactly what the main camera sees; it renders kBackdropLayer, the ground and the field,
+//     far to near, the ground first) whenever the screen size or the main camera's view changes;
+//   - patched after strokes: only the part of the field over the changed texels is drawn again,
+//     through the field's own material and overrides, so a stroke costs in proportion to it;
+//   - copied into the screen in every frame before the cameras draw (the copy shares storage
+//     until the first pixel is drawn over it). The main camera leaves kBackdropLayer out and
+//     clears depth only; what it draws (the stream, effects, crosshair) lies above the field.
 // The copy is made by a frame task in the task step, after every per-frame hook (so a refit by
-// FieldView in the same frame is seen, and hooks that read the screen still find the last frame)
-// and before the cameras, from the first frame after the component is enabled. Main thread only.
+// FieldView and the strokes of the same frame are seen, and hooks that read the screen still
+// find the last frame) and before the cameras, from the first frame after the component is
+// enabled. Main thread only.
 #pragma once
 
 #include <memory>
@@ -20,32 +25,48 @@
 #include "engine/core/FrameTask.h"
 #include "engine/core/Ref.h"
 #include "engine/graphics/Camera.h"
+#include "engine/graphics/Mesh.h"
 #include "engine/graphics/RenderTexture.h"
 #include "engine/math/Matrix4x4.h"
+#include "game/Snow.h"
 
 namespace Snowpaint {
 
-class GroundBackdrop : public engine::Component {
+class FieldBackdrop : public engine::Component {
 public:
-    engine::Ref<engine::Camera> groundCamera;       // renders only the ground layer; switched off
+    engine::Ref<engine::Camera> backdropCamera;     // renders only kBackdropLayer; switched off
+    engine::Ref<Snow> snow;                         // the field: its melt changes are patched
 
     void OnEnable() override;                       // starts the copying task
+    void OnDisable() override;                      // stops listening to the snow
     void OnDestroy() override;
 
-    engine::RenderTexture* Backdrop() const { return backdrop.get(); }  // the ground's picture
-    int RenderCount() const { return renders; }                         // times the ground was drawn
+    engine::RenderTexture* Backdrop() const { return backdrop.get(); }  // the picture
+    int RenderCount() const { return renders; }                         // whole redraws so far
+    int PatchCount() const { return patches; }                          // partial redraws so far
 
 private:
     // In every frame's task step: Show().
     engine::FrameTask CopyEveryFrame();
-    // Re-renders the backdrop when the view or the screen changed, then copies it to the screen.
+    // Redraws what changed (all, or the field over the changed texels), then copies to the screen.
     void Show();
-    // Renders the ground into a screen-sized backdrop for the main camera's current view.
+    // Draws the whole backdrop for the main camera's current view.
     void Refresh(const engine::Camera& eye, int width, int height);
+    // Draws the field again over the pending texels.
+    void Patch();
+    // Moves the subscription to onSurfaceComposed to another snow (or none).
+    void Listen(Snow* field);
+    // Remembers texels of the snow's surface that changed.
+    void Snow_OnSurfaceComposed(engine::PixelRect texels);
 
-    std::unique_ptr<engine::RenderTexture> backdrop;  // the ground as the main camera sees it
-    engine::Matrix4x4 renderedView;                   // projection x view it was rendered with
-    int renders = 0;                                  // refreshes so far
+    std::unique_ptr<engine::RenderTexture> backdrop;  // ground and field as the main camera sees them
+    engine::Matrix4x4 renderedView;                   // projection x view it was drawn with
+    engine::Mesh patchMesh;                           // the part of the field being redrawn
+    engine::PixelRect pending;                        // changed texels not drawn yet
+    bool hasPending = false;
+    Snow* listening = nullptr;                        // the snow subscribed to
+    int renders = 0;
+    int patches = 0;
 };
 
 }  // namespace Snowpaint

@@ -22,7 +22,7 @@
 #include "game/PlayableArea.h"
 #include "game/SnowShaders.h"
 #include "game/scene/FieldView.h"
-#include "game/scene/GroundBackdrop.h"
+#include "game/scene/FieldBackdrop.h"
 #include "game/scene/SceneEffects.h"
 #include "game/ui/FitCanvasScaler.h"
 #include "runtime/Errors.h"
@@ -75,6 +75,7 @@ void BuildField(GameSceneParts& parts, const GameSceneOptions& options, engine::
     engine::Mesh* mesh = nullptr;
     engine::SceneObject* field = NewLyingQuad("SnowField", options.fieldSize, mesh);
     field->SetActive(false);
+    field->SetLayer(kBackdropLayer);
     engine::Material* surface = NewMaterial(SnowShaders::Surface);
     surface->SetTexture("_NormalMap", normal);
     surface->SetTexture("_SnowTex", albedo);
@@ -116,8 +117,10 @@ void BuildGround(const GameSceneOptions& options, engine::Texture2D* normal, eng
     std::vector<Vector2> uv = mesh->Uv();
     for (Vector2& point : uv) point = point * tiles - Vector2(static_cast<float>(kGroundTiles), static_cast<float>(kGroundTiles));
     mesh->SetUv(uv);
-    ground->SetLayer(kGroundLayer);
-    ground->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(BakedSnowMaterial(normal, albedo));
+    ground->SetLayer(kBackdropLayer);
+    auto* renderer = ground->AddComponent<engine::MeshRenderer>();
+    renderer->SetSharedMaterial(BakedSnowMaterial(normal, albedo));
+    renderer->SetSortingOrder(-1);  // under the field, also where nothing tests depth
 
     engine::SceneObject* floor = engine::SceneObject::Create("GroundCollider");
     const float depth = 1.0f;
@@ -127,9 +130,9 @@ void BuildGround(const GameSceneOptions& options, engine::Texture2D* normal, eng
 
 // ---- Cameras -----------------------------------------------------------------------------------
 
-// The main camera at a slant over the field, refitted to the screen by FieldView. The ground
-// is left to GroundBackdrop, whose copy of it lies in the screen before the camera draws, so
-// the camera clears depth only.
+// The main camera at a slant over the field, refitted to the screen by FieldView. The field and
+// the ground are left to FieldBackdrop, whose copy of them lies in the screen before the camera
+// draws, so the camera clears depth only.
 engine::Camera* BuildMainCamera(engine::Transform* streamStart, float fieldSize) {
     engine::SceneObject* eye = engine::SceneObject::Create("Main Camera");
     eye->SetTag("MainCamera");
@@ -140,17 +143,17 @@ engine::Camera* BuildMainCamera(engine::Transform* streamStart, float fieldSize)
     camera->SetFarClipPlane(200.0f);
     camera->SetClearFlags(engine::CameraClearFlags::Depth);
     camera->SetBackgroundColor(kSky);
-    camera->SetCullingMask(~(1 << kGroundLayer));
+    camera->SetCullingMask(~(1 << kBackdropLayer));
     auto* view = eye->AddComponent<FieldView>();
     view->streamStart = streamStart;
     view->fieldSize = fieldSize;
 
-    engine::SceneObject* groundEye = engine::SceneObject::Create("GroundCamera", eye->transform());
-    engine::Camera* ground = groundEye->AddComponent<engine::Camera>();
-    ground->SetClearFlags(engine::CameraClearFlags::SolidColor);
-    ground->SetCullingMask(1 << kGroundLayer);
-    ground->SetEnabled(false);
-    eye->AddComponent<GroundBackdrop>()->groundCamera = ground;
+    engine::SceneObject* backdropEye = engine::SceneObject::Create("BackdropCamera", eye->transform());
+    engine::Camera* backdrop = backdropEye->AddComponent<engine::Camera>();
+    backdrop->SetClearFlags(engine::CameraClearFlags::SolidColor);
+    backdrop->SetCullingMask(1 << kBackdropLayer);
+    backdrop->SetEnabled(false);
+    eye->AddComponent<FieldBackdrop>()->backdropCamera = backdrop;
     eye->SetActive(true);
     return camera;
 }
@@ -381,6 +384,7 @@ GameSceneParts BuildGameScene(const GameSceneOptions& options) {
     parts.snapshotCamera = BuildSnapshotCamera(options, parts.snapshotTexture);
     BuildGround(options, normal, albedo);
     BuildField(parts, options, normal, albedo);
+    parts.camera->GetComponent<FieldBackdrop>()->snow = parts.snow;
 
     parts.crosshair = BuildCrosshair({.camera = parts.camera, .steamVfx = BuildSteam(steam), .splashVfx = BuildSplash(soft)});
     parts.levelPanel = BuildLevelPanel();

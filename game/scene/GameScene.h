@@ -3,7 +3,7 @@
 // BuildGameScene() fills the active scene with everything a level needs and returns the parts:
 //   - the main camera, looking down at the snow at 55 degrees and refitted to every screen shape
 //     by FieldView (the field always whole on screen, room above for the caption and below for
-//     the done button; the ground around the field is its backdrop, see GroundBackdrop.h),
+//     the done button; the field and the ground around it are its backdrop, see FieldBackdrop.h),
 //     and a snapshot camera straight above the field that renders into its
 //     own render texture for the result popup's pictures;
 //   - the snow field: a flat quad (10 x 10 world units, lying in the x-z plane, its canvas top
@@ -71,8 +71,8 @@ struct GameSceneParts {
 
 // The layer of particle effects, left out of the popup's pictures.
 constexpr int kEffectsLayer = 8;
-// The layer of the ground around the field, drawn by GroundBackdrop instead of the main camera.
-constexpr int kGroundLayer = 9;
+// The layer of the field and the ground around it, drawn by FieldBackdrop instead of the main camera.
+constexpr int kBackdropLayer = 9;
 
 // Builds the level scene into the active scene; see the file comment.
 GameSceneParts BuildGameScene(const GameSceneOptions& options = {});

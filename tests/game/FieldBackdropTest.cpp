@@ -1,10 +1,11 @@
-// The ground's backdrop in the level scene: it is the ground exactly as a camera at the main
-// camera's view draws it, it lies under every frame, and it is redrawn only when the view or
-// the screen changes (landscape, portrait, back).
+// The backdrop of the level scene: it is the field and the ground exactly as a camera at the
+// main camera's view draws them, through strokes (patched, not redrawn), a new level and screen
+// changes (landscape, portrait, back); it lies under every frame.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "GameSceneFixture.h"
@@ -13,14 +14,14 @@
 #include "engine/graphics/Camera.h"
 #include "engine/input/Screen.h"
 #include "game/scene/GameScene.h"
-#include "game/scene/GroundBackdrop.h"
+#include "game/scene/FieldBackdrop.h"
 
 namespace {
 
-class GroundBackdropTest : public gametest::GameSceneFixture {
+class FieldBackdropTest : public gametest::GameSceneFixture {
 protected:
-    // The ground layer drawn now by a plain camera with the main camera's view and lens.
-    std::unique_ptr<engine::RenderTexture> GroundAsTheCameraSeesIt() const {
+    // The field and the ground drawn now by a plain camera with the main camera's view and lens.
+    std::unique_ptr<engine::RenderTexture> AsTheCameraSeesIt() const {
         const engine::Camera* eye = parts.camera;
         auto texture = std::make_unique<engine::RenderTexture>(engine::Graphics::ScreenWidth(), engine::Graphics::ScreenHeight(), 24);
         texture->Create();
@@ -33,7 +34,7 @@ protected:
         camera->SetFarClipPlane(eye->FarClipPlane());
         camera->SetClearFlags(engine::CameraClearFlags::SolidColor);
         camera->SetBackgroundColor(eye->BackgroundColor());
-        camera->SetCullingMask(1 << Snowpaint::kGroundLayer);
+        camera->SetCullingMask(1 << Snowpaint::kBackdropLayer);
         camera->SetTargetTexture(texture.get());
         camera->Render();
         engine::SceneObject::DestroyImmediate(object);
@@ -56,12 +57,12 @@ protected:
         return differing;
     }
 
-    Snowpaint::GroundBackdrop* Backdrop() const { return parts.camera->GetComponent<Snowpaint::GroundBackdrop>(); }
+    Snowpaint::FieldBackdrop* Backdrop() const { return parts.camera->GetComponent<Snowpaint::FieldBackdrop>(); }
 };
 
-TEST_F(GroundBackdropTest, BackdropIsTheGroundAtTheCurrentViewAndRedrawnOnlyWhenItChanges) {
+TEST_F(FieldBackdropTest, BackdropIsWhatTheCameraSeesAtEveryViewAndRedrawnOnlyWhenTheViewChanges) {
     Build();
-    Snowpaint::GroundBackdrop* backdrop = Backdrop();
+    Snowpaint::FieldBackdrop* backdrop = Backdrop();
     ASSERT_NE(backdrop, nullptr);
     struct Case {
         int width, height;
@@ -73,9 +74,9 @@ TEST_F(GroundBackdropTest, BackdropIsTheGroundAtTheCurrentViewAndRedrawnOnlyWhen
         ASSERT_NE(backdrop->Backdrop(), nullptr);
         ASSERT_EQ(backdrop->Backdrop()->Width(), c.width);
         ASSERT_EQ(backdrop->Backdrop()->Height(), c.height);
-        EXPECT_EQ(Differing(*backdrop->Backdrop(), *GroundAsTheCameraSeesIt()), 0);
+        EXPECT_EQ(Differing(*backdrop->Backdrop(), *AsTheCameraSeesIt()), 0);
 
-        // A bottom corner of the frame shows neither the field nor the interface: the ground.
+        // A bottom corner of the frame shows neither effects nor the interface: the backdrop.
         const engine::Color32 frame = engine::Graphics::Screen().Row(1)[1];
         const engine::Color32 ground = backdrop->Backdrop()->Row(1)[1];
         EXPECT_EQ(frame.r, ground.r);
@@ -88,9 +89,38 @@ TEST_F(GroundBackdropTest, BackdropIsTheGroundAtTheCurrentViewAndRedrawnOnlyWhen
     }
 }
 
+// Strokes are patched into the picture (the field over their texels drawn again, nothing else),
+// several in a frame together; a new level's fresh snow too.
+TEST_F(FieldBackdropTest, StrokesAndANewLevelArePatchedIntoThePicture) {
+    Build();
+    Step(2);
+    Snowpaint::FieldBackdrop* backdrop = Backdrop();
+    const int renders = backdrop->RenderCount(), patches = backdrop->PatchCount();
+    const auto before = AsTheCameraSeesIt();
+
+    parts.snow->UpdateProgress(FieldPoint(0.3f, 0.4f), FieldPoint(0.6f, 0.7f));
+    parts.snow->UpdateProgress(FieldPoint(0.1f, 0.1f), std::nullopt);       // a dot in a corner
+    parts.snow->UpdateProgress(FieldPoint(0.95f, 0.2f), FieldPoint(1.1f, 0.25f));  // off the edge
+    Step(1);
+    EXPECT_EQ(backdrop->RenderCount(), renders);
+    EXPECT_EQ(backdrop->PatchCount(), patches + 1);
+    const auto after = AsTheCameraSeesIt();
+    EXPECT_GT(Differing(*before, *after), 100);  // the melt shows
+    EXPECT_EQ(Differing(*backdrop->Backdrop(), *after), 0);
+
+    parts.snow->UpdateProgress(FieldPoint(0.5f, 0.5f), FieldPoint(0.55f, 0.52f));
+    Step(1);
+    EXPECT_EQ(Differing(*backdrop->Backdrop(), *AsTheCameraSeesIt()), 0);
+
+    parts.snow->Init(1, false);
+    Step(1);
+    EXPECT_EQ(backdrop->RenderCount(), renders);
+    EXPECT_EQ(Differing(*backdrop->Backdrop(), *AsTheCameraSeesIt()), 0);
+}
+
 // Hooks that run during a frame still find the last finished frame in the screen: the copy
 // comes after them.
-TEST_F(GroundBackdropTest, ScreenHoldsTheLastFrameUntilTheTaskStep) {
+TEST_F(FieldBackdropTest, ScreenHoldsTheLastFrameUntilTheTaskStep) {
     Build();
     Step(2);
     const engine::RenderTexture& screen = engine::Graphics::Screen();
