@@ -1,7 +1,9 @@
 // game/SnowShaders.cpp - the brush and snow-surface kernels (see SnowShaders.h)
 //
 // Kernels run once per span of a row, on the device's worker threads, so they read only the
-// draw's context and allocate nothing. The brush declares its stroke's box as its Blit bounds,
+// draw's context and allocate nothing once their per-thread sample arrays have grown to the
+// widest span. The surface look samples each input a whole span at a time; with "_SurfaceTex"
+// bound the kernel only samples that. The brush declares its stroke's box as its Blit bounds,
 // so a full-texture blit runs it only there (the rest is shared with the source); inside, it
 // still tests each row and column range against the box before any per-pixel work.
 #include "game/SnowShaders.h"
