@@ -12,10 +12,10 @@ tsan_programs=(test_framework_core test_framework_android test_engine_java test_
 case "${1:-}" in
   --sanitize) dir="$root/build/asan"; flags=(-DCMAKE_BUILD_TYPE=Debug -DSNOWPAINT_SANITIZE=address -DSNOWPAINT_BENCH=OFF) ;;
   --tsan)     dir="$root/build/tsan"; flags=(-DCMAKE_BUILD_TYPE=Debug -DSNOWPAINT_SANITIZE=thread -DSNOWPAINT_BENCH=OFF) ;;
-  "")         dir="$root/build/release"; flags=(-DCMAKE_BUILD_TYPE=Release) ;;
+  "")         dir="$root/build/release"; flags=(-DCMAKE_BUILD_TYPE=Release -DSNOWPAINT_BENCH=ON) ;;
   *) echo "usage: $0 [--sanitize|--tsan]" >&2; exit 2 ;;
 esac
-cmake -S "$root" -B "$dir" "${flags[@]}" >/dev/null
+cmake -S "$root" -B "$dir" -DSNOWPAINT_TESTS=ON "${flags[@]}" >/dev/null
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
