@@ -10,32 +10,21 @@
 #include "engine/platform/PreferencesStore.h"
 #include "engine/platform/TestFolder.h"
 #include "framework/storage/CustomPlayerPrefs.h"
+#include "support/PreferencesStoreTest.h"
 
 using engine::PreferencesStore;
 using Snowpaint::Data::Progress;
 
 namespace {
 
-class ProgressTest : public ::testing::Test {
+class ProgressTest : public testsupport::PreferencesStoreTest {
 protected:
-    void SetUp() override {
-        PreferencesStore::Open(folder.Path());
-        PreferencesStore::SetAutoSaveDelay(std::chrono::hours(1));
-    }
-    void TearDown() override {
-        PreferencesStore::SetAutoSaveDelay(std::chrono::milliseconds(300));
-        PreferencesStore::DeleteAll();
-        PreferencesStore::Save();
-    }
-
     // Whether the store's file holds key now.
     static bool OnDisk(const std::string& key) {
         std::string error;
         auto entries = engine::PreferencesFile::Decode(enginetest::ReadFile(PreferencesStore::FilePath()), error);
         return entries && entries->count(key) != 0;
     }
-
-    enginetest::TestFolder folder;
 };
 
 TEST_F(ProgressTest, NothingStoredIsLevelZero) {

@@ -7,22 +7,11 @@
 
 #include "engine/core/HeadlessRunner.h"
 #include "engine/platform/Log.h"
+#include "support/ScopedDevelopmentBuild.h"
 
 namespace coretest {
 
-// Turns the development-build flag on or off for one scope and puts the old value back.
-class ScopedDevelopmentBuild {
-public:
-    explicit ScopedDevelopmentBuild(bool enabled) : previous(engine::Log::IsDevelopmentBuild()) {
-        engine::Log::SetDevelopmentBuild(enabled);
-    }
-    ~ScopedDevelopmentBuild() { engine::Log::SetDevelopmentBuild(previous); }
-    ScopedDevelopmentBuild(const ScopedDevelopmentBuild&) = delete;
-    ScopedDevelopmentBuild& operator=(const ScopedDevelopmentBuild&) = delete;
-
-private:
-    bool previous;
-};
+using testsupport::ScopedDevelopmentBuild;
 
 // Number of captured messages of a level that are exactly text.
 inline int CountExactly(const engine::ScopedLogCapture& capture, engine::LogLevel level, const std::string& text) {

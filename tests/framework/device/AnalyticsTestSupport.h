@@ -16,6 +16,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/DataFolders.h"
 #include "engine/platform/Log.h"
+#include "support/ScopedDevelopmentBuild.h"
 #include "framework/android/ZuNativePlugin.h"
 #include "framework/device/ZuAppsflyerManager.h"
 #include "framework/device/ZuAppsflyerSettings.h"
@@ -44,19 +45,7 @@ private:
     std::optional<std::string> previous;
 };
 
-// Turns the development-build flag on or off for one scope.
-class ScopedDevelopmentBuild {
-public:
-    explicit ScopedDevelopmentBuild(bool enabled) : previous(engine::Log::IsDevelopmentBuild()) {
-        engine::Log::SetDevelopmentBuild(enabled);
-    }
-    ~ScopedDevelopmentBuild() { engine::Log::SetDevelopmentBuild(previous); }
-    ScopedDevelopmentBuild(const ScopedDevelopmentBuild&) = delete;
-    ScopedDevelopmentBuild& operator=(const ScopedDevelopmentBuild&) = delete;
-
-private:
-    bool previous;
-};
+using testsupport::ScopedDevelopmentBuild;
 
 // True when some captured message contains the text anywhere.
 inline bool AnyMessageContains(const engine::ScopedLogCapture& log, const std::string& text) {

@@ -18,6 +18,7 @@
 #include "runtime/DateTime.h"
 #include "runtime/Errors.h"
 #include "runtime/ScopedTimeZone.h"
+#include "support/PreferencesStoreTest.h"
 
 using engine::PreferenceEntries;
 using engine::PreferencesFile;
@@ -27,18 +28,9 @@ using runtime::DateTimeKind;
 
 namespace {
 
-class CustomPlayerPrefsTest : public ::testing::Test {
+// Writes without a flush must not reach the disk while a test looks at it.
+class CustomPlayerPrefsTest : public testsupport::PreferencesStoreTest {
 protected:
-    void SetUp() override {
-        PreferencesStore::Open(folder.Path());
-        // Writes without a flush must not reach the disk while a test looks at it.
-        PreferencesStore::SetAutoSaveDelay(std::chrono::hours(1));
-    }
-    void TearDown() override {
-        PreferencesStore::SetAutoSaveDelay(std::chrono::milliseconds(300));
-        PreferencesStore::DeleteAll();
-        PreferencesStore::Save();
-    }
 
     // The entries in the store's file right now (empty when there is no file yet).
     static PreferenceEntries OnDisk() {
@@ -46,8 +38,6 @@ protected:
         auto decoded = PreferencesFile::Decode(enginetest::ReadFile(PreferencesStore::FilePath()), error);
         return decoded ? *decoded : PreferenceEntries();
     }
-
-    enginetest::TestFolder folder;
 };
 
 enum class Fruit { Apple = 0, Pear = 7, Plum = -3 };
