@@ -13,27 +13,12 @@
 #include <vector>
 
 #include "engine/java/JavaProxy.h"
+#include "engine/platform/TestFolder.h"
 
 namespace plugintest {
 
 // A data folder of its own, removed afterwards.
-class TempFolder {
-public:
-    TempFolder() {
-        std::random_device seed;
-        path = std::filesystem::temp_directory_path() /
-               ("snowpaint-plugin-" + std::to_string(seed()) + "-" + std::to_string(seed()));
-        std::filesystem::create_directories(path);
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    const std::filesystem::path& Path() const { return path; }
-
-private:
-    std::filesystem::path path;
-};
+using TempFolder = enginetest::TestFolder;
 
 // A callback proxy with one (string) overload that records what it was called with.
 class RecordingProxy : public engine::JavaProxy {

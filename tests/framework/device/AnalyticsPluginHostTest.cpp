@@ -12,6 +12,7 @@
 
 #include "AnalyticsTestSupport.h"
 #include "engine/java/JavaBridge.h"
+#include "engine/platform/TestFolder.h"
 #include "framework/device/ZuAppsflyerEvents.h"
 #include "framework/device/ZuAppsflyerManager.h"
 #include "nativeplugin/PluginHost.h"
@@ -19,25 +20,6 @@
 namespace {
 
 using analyticstest::ScopedEnvironment;
-
-// A data folder of its own, removed afterwards.
-class TempFolder {
-public:
-    TempFolder() {
-        std::random_device seed;
-        path = std::filesystem::temp_directory_path() /
-               ("snowpaint-analytics-" + std::to_string(seed()) + "-" + std::to_string(seed()));
-        std::filesystem::create_directories(path);
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    const std::filesystem::path& Path() const { return path; }
-
-private:
-    std::filesystem::path path;
-};
 
 std::string ReadAll(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -60,7 +42,7 @@ TEST(AnalyticsPluginHostTest, ConsentStartAndEventAreLoggedWithoutTheKey) {
     ScopedEnvironment supplied(ZuAppsflyerSettings::DEV_KEY_VARIABLE, key);
     engine::DataFolders::SetReadOnlyDataFolder(std::string(SNOWPAINT_SOURCE_DIR) + "/assets");
     ZuAppsflyerManager::ForgetConsentForTesting();
-    TempFolder data;
+    enginetest::TestFolder data;
     {
         auto pluginHost = std::make_shared<nativeplugin::PluginHost>(data.Path());
         engine::ScopedJavaHost installed(pluginHost);
