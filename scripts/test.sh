@@ -15,6 +15,8 @@ case "${1:-}" in
   "")         dir="$root/build/release"; flags=(-DCMAKE_BUILD_TYPE=Release -DSNOWPAINT_BENCH=ON) ;;
   *) echo "usage: $0 [--sanitize|--tsan]" >&2; exit 2 ;;
 esac
+# A compiler cache, where the machine has one, makes rebuilds after small changes quick.
+if command -v ccache >/dev/null 2>&1; then flags+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache); fi
 cmake -S "$root" -B "$dir" -DSNOWPAINT_TESTS=ON "${flags[@]}" >/dev/null
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
