@@ -1,0 +1,212 @@
+// Icon maker: composition, downsampling and the drift check.
+#include "tools/icons/Icons.h"
+
+#include <algorithm>
+#include <cmath>
+#include <ostream>
+#include <string>
+
+namespace tools::icons {
+
+namespace {
+
+constexpr float kCornerRadius = 0.22f;  // of the tile's side
+constexpr float kTileMargin = 0.03f;    // transparent border around the tile, of the side
+constexpr float kStarZoom = 1.10f;      // the drawing's canvas has wide margins
+constexpr int kRimRadius = 7;           // in drawing pixels
+
+struct Colour {
+  float r, g, b, a;  // straight alpha, 0..1
+};
+
+// Bilinear sample of one channel set, clamped at the edges; u, v in pixels of the image.
+Colour Sample(const Image& image, float u, float v) {
+  const float x = std::clamp(u - 0.5f, 0.0f, static_cast<float>(image.Width() - 1));
+  const float y = std::clamp(v - 0.5f, 0.0f, static_cast<float>(image.Height() - 1));
+  const int x0 = static_cast<int>(x), y0 = static_cast<int>(y);
+  const int x1 = std::min(x0 + 1, image.Width() - 1), y1 = std::min(y0 + 1, image.Height() - 1);
+  const float fx = x - x0, fy = y - y0;
+  auto channel = [&](auto pick) {
+    const float top = pick(image.At(x0, y0)) * (1 - fx) + pick(image.At(x1, y0)) * fx;
+    const float bottom = pick(image.At(x0, y1)) * (1 - fx) + pick(image.At(x1, y1)) * fx;
+    return (top * (1 - fy) + bottom * fy) / 255.0f;
+  };
+  return {channel([](Rgba p) { return float(p.r); }), channel([](Rgba p) { return float(p.g); }),
+          channel([](Rgba p) { return float(p.b); }), channel([](Rgba p) { return float(p.a); })};
+}
+
+// Per drawing pixel: 1 where the shape is within kRimRadius of its outside, fading inwards.
+Image RimOf(const Image& shape) {
+  Image rim(shape.Width(), shape.Height());
+  for (int y = 0; y < shape.Height(); ++y) {
+    for (int x = 0; x < shape.Width(); ++x) {
+      if (shape.At(x, y).a == 0) continue;
+      float nearest = kRimRadius + 1.0f;
+      for (int dy = -kRimRadius; dy <= kRimRadius; ++dy) {
+        for (int dx = -kRimRadius; dx <= kRimRadius; ++dx) {
+          const int sx = x + dx, sy = y + dy;
+          const bool outside = sx < 0 || sy < 0 || sx >= shape.Width() || sy >= shape.Height() ||
+                               shape.At(sx, sy).a == 0;
+          if (outside) nearest = std::min(nearest, std::sqrt(float(dx * dx + dy * dy)));
+        }
+      }
+      const float strength = std::clamp(1.0f - (nearest - 1.0f) / kRimRadius, 0.0f, 1.0f);
+      rim.At(x, y).a = static_cast<std::uint8_t>(std::lround(strength * 255.0f));
+    }
+  }
+  return rim;
+}
+
+// Coverage of the rounded tile at a point of the unit square (one master pixel of smoothing).
+float TileCoverage(float x, float y, float pixel) {
+  const float half = 0.5f - kTileMargin;
+  const float qx = std::abs(x - 0.5f) - (half - kCornerRadius);
+  const float qy = std::abs(y - 0.5f) - (half - kCornerRadius);
+  const float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
+  const float distance = outside + std::min(std::max(qx, qy), 0.0f) - kCornerRadius;
+  return std::clamp(0.5f - distance / pixel, 0.0f, 1.0f);
+}
+
+// Straight-alpha "over".
+Colour Over(Colour under, Colour top) {
+  const float a = top.a + under.a * (1 - top.a);
+  if (a <= 0) return {0, 0, 0, 0};
+  auto mix = [&](float u, float t) { return (t * top.a + u * under.a * (1 - top.a)) / a; };
+  return {mix(under.r, top.r), mix(under.g, top.g), mix(under.b, top.b), a};
+}
+
+std::uint8_t ToByte(float value) {
+  return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
+}
+
+}  // namespace
+
+// Reads the three PNGs.
+IconArt ReadIconArt(const std::filesystem::path& assetsDir) {
+  return {ReadPng(assetsDir / "textures" / "snow_albedo.png"),
+          ReadPng(assetsDir / "drawings" / "01_star_shape.png"),
+          ReadPng(assetsDir / "drawings" / "01_star_lineart.png")};
+}
+
+// Snow tile with a soft top light, the melted star, its rim, then the dots.
+Image ComposeMaster(const IconArt& art) {
+  const Image rim = RimOf(art.starShape);
+  const float pixel = 1.0f / kMasterSize;
+  const float drawingSide = static_cast<float>(art.starShape.Width());
+  const Colour melt{0.96f, 0.78f, 0.30f, 1.0f};
+  const Colour meltRim{0.83f, 0.60f, 0.16f, 1.0f};
+  Image master(kMasterSize, kMasterSize);
+  for (int y = 0; y < kMasterSize; ++y) {
+    for (int x = 0; x < kMasterSize; ++x) {
+      const float ux = (x + 0.5f) * pixel, uy = (y + 0.5f) * pixel;
+      const float tile = TileCoverage(ux, uy, pixel);
+      if (tile <= 0) continue;
+      // Snow: the albedo tiled twice across the icon, a little darker and cooler towards the bottom.
+      const float tileU = (ux * 2 - std::floor(ux * 2)) * art.snowAlbedo.Width();
+      const float tileV = (uy * 2 - std::floor(uy * 2)) * art.snowAlbedo.Height();
+      Colour snow = Sample(art.snowAlbedo, tileU, tileV);
+      const float shade = 1.0f - 0.10f * uy;
+      snow = {snow.r * shade, snow.g * shade, std::min(1.0f, snow.b * (shade + 0.03f)), 1.0f};
+      // The drawing, zoomed about the centre.
+      const float du = ((ux - 0.5f) / kStarZoom + 0.5f) * drawingSide;
+      const float dv = ((uy - 0.5f) / kStarZoom + 0.5f) * drawingSide;
+      const float shape = Sample(art.starShape, du, dv).a;
+      const float rimStrength = Sample(rim, du, dv).a;
+      Colour meltHere{melt.r + (meltRim.r - melt.r) * rimStrength, melt.g + (meltRim.g - melt.g) * rimStrength,
+                      melt.b + (meltRim.b - melt.b) * rimStrength, shape};
+      // Let the snow's grain show through the melt, as it does in play.
+      meltHere.r *= 0.55f + 0.45f * snow.r;
+      meltHere.g *= 0.55f + 0.45f * snow.g;
+      Colour pixelColour = Over(snow, meltHere);
+      const Colour dots = Sample(art.starLineart, du, dv);
+      pixelColour = Over(pixelColour, {dots.r, dots.g, dots.b, dots.a * 0.9f});
+      pixelColour.a *= tile;
+      master.At(x, y) = {ToByte(pixelColour.r), ToByte(pixelColour.g), ToByte(pixelColour.b), ToByte(pixelColour.a)};
+    }
+  }
+  return master;
+}
+
+// Box filter over whole blocks, summed in premultiplied alpha so edges do not darken.
+Image Downsample(const Image& source, int size) {
+  const int block = source.Width() / size;
+  Image result(size, size);
+  const float count = static_cast<float>(block * block);
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      double r = 0, g = 0, b = 0, a = 0;
+      for (int sy = y * block; sy < (y + 1) * block; ++sy) {
+        for (int sx = x * block; sx < (x + 1) * block; ++sx) {
+          const Rgba p = source.At(sx, sy);
+          const double alpha = p.a / 255.0;
+          r += p.r * alpha;
+          g += p.g * alpha;
+          b += p.b * alpha;
+          a += alpha;
+        }
+      }
+      if (a <= 0) continue;
+      result.At(x, y) = {ToByte(float(r / a / 255.0)), ToByte(float(g / a / 255.0)), ToByte(float(b / a / 255.0)),
+                         ToByte(float(a / count))};
+    }
+  }
+  return result;
+}
+
+// hicolor/NxN/apps/snowpaint.png
+std::filesystem::path IconPath(int size) {
+  const std::string side = std::to_string(size);
+  return std::filesystem::path("hicolor") / (side + "x" + side) / "apps" / "snowpaint.png";
+}
+
+// Composes once and writes each size.
+int WriteIcons(const std::filesystem::path& assetsDir, const std::filesystem::path& outputDir,
+               std::ostream& out, std::ostream& err) {
+  try {
+    const Image master = ComposeMaster(ReadIconArt(assetsDir));
+    for (int size : kIconSizes) {
+      const std::filesystem::path path = outputDir / IconPath(size);
+      std::filesystem::create_directories(path.parent_path());
+      WritePng(path, Downsample(master, size));
+      out << path.string() << '\n';
+    }
+    return 0;
+  } catch (const std::exception& error) {
+    err << error.what() << '\n';
+    return 1;
+  }
+}
+
+// Reports every icon that differs from a fresh composition.
+int CheckIcons(const std::filesystem::path& assetsDir, const std::filesystem::path& outputDir,
+               std::ostream& out, std::ostream& err) {
+  int problems = 0;
+  try {
+    const Image master = ComposeMaster(ReadIconArt(assetsDir));
+    for (int size : kIconSizes) {
+      const std::filesystem::path path = outputDir / IconPath(size);
+      try {
+        if (ReadPng(path) == Downsample(master, size)) {
+          out << path.string() << " ok\n";
+        } else {
+          err << path.string() << ": differs from what icon_maker makes\n";
+          ++problems;
+        }
+      } catch (const ImageFileError& error) {
+        err << error.what() << '\n';
+        ++problems;
+      }
+    }
+  } catch (const std::exception& error) {
+    err << error.what() << '\n';
+    return 1;
+  }
+  if (problems > 0) {
+    err << problems << " problem(s); run icon_maker " << assetsDir.string() << ' ' << outputDir.string()
+        << " to regenerate\n";
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace tools::icons
