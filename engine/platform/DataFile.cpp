@@ -45,8 +45,14 @@ std::string DataFile::SystemError(const std::string& what) { return what + ": " 
 FileDescriptor DataFile::OpenForReading(const fs::path& file, ReadStatus& status, std::string& error) {
     FileDescriptor in(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (!in.IsOpen()) {
-        status = errno == ENOENT ? ReadStatus::Missing : ReadStatus::Unreadable;
+        const int reason = errno;
         error = SystemError("cannot open " + file.string());
+        status = ReadStatus::Unreadable;
+        if (reason == ENOENT) status = ReadStatus::Missing;
+        if (reason == ENXIO) {  // a socket, or a device without its driver: not a file to read
+            status = ReadStatus::NotRegular;
+            error = file.string() + " is not a regular file";
+        }
         return FileDescriptor();
     }
     struct stat info {};
@@ -104,7 +110,7 @@ FileDescriptor DataFile::OpenForWriting(const fs::path& file, int flags, std::st
     FileDescriptor out(::open(file.c_str(), O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | flags, 0600));
     if (!out.IsOpen()) {
         if (errno == ELOOP) error = "cannot write " + file.string() + ": it is a link, and data files are never written through links";
-        else if (errno == ENXIO) error = "cannot write " + file.string() + ": it is a FIFO, not a regular file";
+        else if (errno == ENXIO) error = "cannot write " + file.string() + ": it is a FIFO or a socket, not a regular file";
         else error = SystemError("cannot open " + file.string());
         return FileDescriptor();
     }

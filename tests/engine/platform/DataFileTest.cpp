@@ -4,10 +4,14 @@
 #include "engine/platform/DataFile.h"
 
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 
 #include "TestFolder.h"
@@ -19,6 +23,18 @@ using enginetest::WriteFile;
 namespace fs = std::filesystem;
 
 namespace {
+
+// Binds a Unix socket at the path (the socket itself is closed; its file stays).
+void PlantSocket(const fs::path& file) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(file.string().size(), sizeof address.sun_path);
+    std::memcpy(address.sun_path, file.c_str(), file.string().size());
+    EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ::close(fd);
+}
 
 // Something planted under a data file's name.
 struct Planted {
@@ -34,6 +50,7 @@ const Planted kSpecialFiles[] = {
          fs::create_directory(outside);
          fs::create_symlink(outside, file);
      }},
+    {"socket", [](const fs::path& file, const fs::path&) { PlantSocket(file); }},
 };
 
 }  // namespace
@@ -84,6 +101,7 @@ TEST(DataFile, WritingRefusesLinksAndSpecialFilesAndLeavesTheOutsideAlone) {
         {"danglingLink", [](const fs::path& file, const fs::path& outside) { fs::create_symlink(outside, file); }},
         {"fifo", kSpecialFiles[0].plant},
         {"folder", kSpecialFiles[2].plant},
+        {"socket", kSpecialFiles[4].plant},
     };
     for (const Planted& thing : planted) {
         TestFolder folder;
