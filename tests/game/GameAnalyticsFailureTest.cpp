@@ -9,12 +9,16 @@
 #include "engine/platform/Log.h"
 #include "nativeplugin/AppsflyerManagerClass.h"
 #include "support/RecordingPlugin.h"
+#include "support/ScopedDevelopmentBuild.h"
 #include "tests/game/GameSceneFixture.h"
 
 namespace {
 
 class GameAnalyticsFailureTest : public gametest::GameSceneFixture {
 protected:
+    // As a player's build: development messages (a missing dev key) stay quiet.
+    testsupport::ScopedDevelopmentBuild release{false};
+
     // Warnings logged so far.
     static int Warnings(const engine::ScopedLogCapture& log) {
         int count = 0;
