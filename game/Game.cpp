@@ -1,6 +1,8 @@
 // game/Game.cpp - level start, completion, undo and the per-frame play step
 #include "game/Game.h"
 
+#include "engine/java/JavaValues.h"
+#include "engine/platform/Log.h"
 #include "framework/device/ZuAppsflyerManager.h"
 #include "game/Progress.h"
 #include "runtime/Delegate.h"
@@ -103,10 +105,16 @@ void Game::Game_OnLevelCompleted() {
 // ---- Private -----------------------------------------------------------------------------------
 
 // Step 1 of the creation: the player's consent, then the attribution service's start. The
-// game logs no events of its own.
+// game logs no events of its own. Analytics never stops play: a plugin call that fails is
+// logged once here and the level starts all the same.
 void Game::StartAnalytics() {
-    ZuAppsflyerManager::SetUserConsent(true);
-    ZuAppsflyerManager::Initialize();
+    try {
+        ZuAppsflyerManager::SetUserConsent(true);
+        ZuAppsflyerManager::Initialize();
+    } catch (const engine::JavaError& failure) {
+        engine::Log::Warning(std::string("Analytics could not start (") + failure.what() +
+                             "); the game goes on without it.");
+    }
 }
 
 // The nine subscriptions, in this order.

@@ -7,8 +7,10 @@
 #include <ctime>
 
 #include "engine/platform/DeviceInfo.h"
+#include "engine/platform/Log.h"
 #include "nativeplugin/DataFiles.h"
 #include "nativeplugin/PluginClassRegistry.h"
+#include "runtime/Errors.h"
 #include "runtime/Guid.h"
 
 namespace nativeplugin {
@@ -115,7 +117,8 @@ void AppsflyerManagerClass::LogPurchase(const engine::JavaArgs& arguments) {
     Append(line);
 }
 
-// The stored installation id, made and stored the first time.
+// The stored installation id, made and stored the first time. An id that cannot be stored is
+// still used for this run.
 const std::string& AppsflyerManagerClass::InstallationId() {
     if (!installId.empty()) return installId;
     const std::filesystem::path file = Context().DataFolder() / kInstallIdFileName;
@@ -125,7 +128,11 @@ const std::string& AppsflyerManagerClass::InstallationId() {
         if (engine::DeviceInfo::IsValidIdentifier(*stored)) return installId = *stored;
     }
     std::string made = runtime::Guid::NewGuid().ToString();
-    DataFiles::WriteAtomically(file, made + "\n");
+    try {
+        DataFiles::WriteAtomically(file, made + "\n");
+    } catch (const runtime::IOError& failure) {
+        ReportFileFailure(failure);
+    }
     return installId = made;
 }
 
@@ -136,9 +143,21 @@ JsonLine AppsflyerManagerClass::Line(const char* type) {
     return line;
 }
 
-// Appends the line to the analytics log.
-void AppsflyerManagerClass::Append(const JsonLine& line) const {
-    DataFiles::AppendLine(Context().DataFolder() / kLogFileName, line.Text());
+// Appends the line to the analytics log; a record that cannot be written is dropped.
+void AppsflyerManagerClass::Append(const JsonLine& line) {
+    try {
+        DataFiles::AppendLine(Context().DataFolder() / kLogFileName, line.Text());
+    } catch (const runtime::IOError& failure) {
+        ReportFileFailure(failure);
+    }
+}
+
+// Analytics never stops play: the first failure is logged, later ones are dropped quietly.
+void AppsflyerManagerClass::ReportFileFailure(const runtime::IOError& failure) {
+    if (fileFailureReported) return;
+    fileFailureReported = true;
+    engine::Log::Warning(std::string("Analytics cannot write its files (") + failure.what() +
+                         "); the game goes on without analytics records.");
 }
 
 }  // namespace nativeplugin

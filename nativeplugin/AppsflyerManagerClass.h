@@ -3,7 +3,10 @@
 // Answers "com.zucore.ZuAppsflyerManager.ZuAppsflyerManager" without an outside service:
 // consent, initialisation, every rich event and every purchase become one JSON line each in
 // analytics.jsonl in the player's data folder, and the installation id is a random UUID made
-// once and kept in analytics-install-id there, so it stays the same across runs.
+// once and kept in analytics-install-id there, so it stays the same across runs. Analytics never
+// stops play: when those files cannot be written (read-only folder, a folder or a link in their
+// place, a full disk) the first failure is logged as a warning, records are dropped and the calls
+// succeed; an id that cannot be stored is kept for the run.
 //
 // The developer key given to initialisation is a credential: it is never written anywhere;
 // the log records only whether one was given. Purchase receipts, signatures and public keys
@@ -23,6 +26,7 @@
 
 #include "nativeplugin/JsonLine.h"
 #include "nativeplugin/PluginClass.h"
+#include "runtime/Errors.h"
 
 namespace nativeplugin {
 
@@ -44,11 +48,14 @@ private:
     // A line that starts with the time, the type and the installation id.
     JsonLine Line(const char* type);
     // Appends the line to the analytics log.
-    void Append(const JsonLine& line) const;
+    void Append(const JsonLine& line);
+    // Logs the first failure to write a file; the call that met it goes on.
+    void ReportFileFailure(const runtime::IOError& failure);
 
     bool consented = false;      // a consent call came
     bool initialised = false;    // an init call came
     std::string installId;       // read or made on first use
+    bool fileFailureReported = false;  // a file failure has been logged
 };
 
 }  // namespace nativeplugin

@@ -1,79 +1,37 @@
-// nativeplugin/DataFiles.cpp - append-only lines and atomic replacement on POSIX
+// nativeplugin/DataFiles.cpp - append-only lines and atomic replacement over engine::DataFile
 
 #include "nativeplugin/DataFiles.h"
 
 #include <fcntl.h>
-#include <unistd.h>
 
-#include <atomic>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <sstream>
-
+#include "engine/platform/DataFile.h"
 #include "runtime/Errors.h"
 
 namespace nativeplugin {
 
-namespace {
-
-// An IOError for file with the system's reason.
-runtime::IOError FileError(const std::string& what, const std::filesystem::path& file, int error) {
-    return runtime::IOError(what + " " + file.string() + ": " + std::strerror(error));
-}
-
-// Writes all of text to fd, retrying short writes.
-bool WriteAll(int fd, const std::string& text) {
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t written = ::write(fd, text.data() + done, text.size() - done);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<size_t>(written);
-    }
-    return true;
-}
-
-}  // namespace
+using engine::DataFile;
 
 // Appends line + '\n' with one write.
 void DataFiles::AppendLine(const std::filesystem::path& file, const std::string& line) {
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-    if (fd < 0) throw FileError("Cannot open", file, errno);
-    const bool ok = WriteAll(fd, line + "\n");
-    const int writeError = errno;
-    ::close(fd);
-    if (!ok) throw FileError("Cannot append to", file, writeError);
+    std::string error;
+    engine::FileDescriptor out = DataFile::OpenForWriting(file, O_WRONLY | O_APPEND, error);
+    if (!out.IsOpen()) throw runtime::IOError(error);
+    if (!DataFile::WriteAll(out.Get(), line + "\n") || !out.Close())
+        throw runtime::IOError(DataFile::SystemError("Cannot append to " + file.string()));
 }
 
-// Replaces the file through a temporary file and a rename.
+// Replaces the file through an exclusive temporary file and a rename.
 void DataFiles::WriteAtomically(const std::filesystem::path& file, const std::string& contents) {
-    static std::atomic<unsigned> counter{0};
-    std::filesystem::path temporary = file;
-    temporary += ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) throw FileError("Cannot create", temporary, errno);
-    bool ok = WriteAll(fd, contents) && ::fsync(fd) == 0;
-    const int writeError = errno;
-    ::close(fd);
-    if (ok && ::rename(temporary.c_str(), file.c_str()) == 0) return;
-    const int error = ok ? errno : writeError;
-    ::unlink(temporary.c_str());
-    throw FileError("Cannot write", file, error);
+    std::string error;
+    if (!DataFile::Replace(file, contents, error)) throw runtime::IOError(error);
 }
 
-// The contents of a small file.
+// The contents of a small regular file.
 std::optional<std::string> DataFiles::ReadSmall(const std::filesystem::path& file, size_t maxBytes) {
-    std::error_code error;
-    const auto size = std::filesystem::file_size(file, error);
-    if (error || size > maxBytes) return std::nullopt;
-    std::ifstream stream(file, std::ios::binary);
-    if (!stream) return std::nullopt;
-    std::ostringstream text;
-    text << stream.rdbuf();
-    return text.str();
+    std::string bytes;
+    std::string error;
+    if (DataFile::Read(file, maxBytes, bytes, error) != DataFile::ReadStatus::Read) return std::nullopt;
+    return bytes;
 }
 
 }  // namespace nativeplugin

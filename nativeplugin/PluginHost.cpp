@@ -9,10 +9,12 @@ namespace nativeplugin {
 
 PluginHost::PluginHost() : PluginHost(engine::DataFolders::PlayerDataFolder()) {}
 
-// Creates the folder, starts the thread and makes every registered class.
+// Creates the folder, starts the thread and makes every registered class. A folder that cannot
+// be made does not stop the host: each class reports the files it then cannot write.
 PluginHost::PluginHost(std::filesystem::path dataFolder)
     : thread(std::make_shared<CallbackThread>()), context(std::move(dataFolder), thread) {
-    std::filesystem::create_directories(context.DataFolder());
+    std::error_code error;
+    std::filesystem::create_directories(context.DataFolder(), error);
     for (const PluginClassRegistry::Entry& entry : PluginClassRegistry::Entries())
         classes.emplace(entry.name, entry.factory(context));
 }

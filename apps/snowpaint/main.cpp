@@ -27,6 +27,7 @@
 #include "engine/input/Input.h"
 #include "engine/java/JavaBridge.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/DataFolderLock.h"
 #include "engine/platform/DataFolders.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/PreferencesStore.h"
@@ -173,6 +174,20 @@ Snowpaint::AutoPlayer* AddAutoPlayer(const Snowpaint::GameSceneParts& parts, int
 
 int Run(const Flags& flags, Clock::time_point started) {
     if (!flags.dataDir.empty()) engine::DataFolders::SetPlayerDataFolder(flags.dataDir);
+    // One running copy per data folder: a second one would save over the first one's progress.
+    // The lock is held until the process ends (the kernel drops it, also after a crash).
+    static engine::DataFolderLock folderLock;
+    const std::filesystem::path dataFolder = engine::DataFolders::PlayerDataFolder();
+    const engine::DataFolderLock::Status lockStatus = folderLock.Acquire(dataFolder);
+    if (lockStatus == engine::DataFolderLock::Status::HeldElsewhere) {
+        const pid_t holder = folderLock.HolderProcess();
+        const std::string who = holder > 0 ? " (process " + std::to_string(holder) + ")" : std::string();
+        std::fprintf(stderr, "snowpaint: another copy of Snowpaint%s is using the data folder %s; quit it first, "
+                     "or give this copy its own folder with --data-dir\n", who.c_str(), dataFolder.c_str());
+        return 1;
+    }
+    if (lockStatus == engine::DataFolderLock::Status::Failed)
+        engine::Log::Warning("Cannot lock the data folder (" + folderLock.Message() + "); another copy could use it too.");
     if (flags.dev) engine::Log::SetDevelopmentBuild(true);
     if (!flags.screenshots.empty()) std::filesystem::create_directories(flags.screenshots);
     const int threads = flags.threads > 0 ? flags.threads

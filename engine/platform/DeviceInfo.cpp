@@ -13,6 +13,7 @@
 #include <random>
 #include <system_error>
 
+#include "engine/platform/DataFile.h"
 #include "engine/platform/DataFolders.h"
 #include "engine/platform/Log.h"
 
@@ -55,20 +56,19 @@ std::string NewIdentifier() {
     return text;
 }
 
-// Writes the identifier through a temporary file and a rename, so it is never half written.
+// Writes the identifier through an exclusive temporary file and a rename, so it is never half
+// written and never written through a link.
 void StoreIdentifier(const fs::path& file, const std::string& identifier) {
-    fs::path temporary = file.string() + ".tmp-" + std::to_string(::getpid());
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << identifier << '\n';
-        if (!out.flush()) {
-            Log::Warning("Cannot store the device identifier in " + file.string());
-            return;
-        }
-    }
-    std::error_code error;
-    fs::rename(temporary, file, error);
-    if (error) Log::Warning("Cannot store the device identifier in " + file.string() + ": " + error.message());
+    std::string error;
+    if (!DataFile::Replace(file, identifier + "\n", error))
+        Log::Warning("Cannot store the device identifier in " + file.string() + ": " + error);
+}
+
+// The stored identifier file's text, "" when it is missing, not a regular file or too long.
+std::string ReadIdentifierFile(const fs::path& file) {
+    std::string bytes;
+    std::string error;
+    return DataFile::Read(file, 256, bytes, error) == DataFile::ReadStatus::Read ? bytes : std::string();
 }
 
 }  // namespace
@@ -78,7 +78,7 @@ std::string DeviceInfo::DeviceIdentifier() {
     std::lock_guard lock(identifierMutex);
     if (cachedIdentifier) return *cachedIdentifier;
     const fs::path file = DataFolders::PlayerDataFolder() / kIdentifierFile;
-    std::string stored(Trim(ReadText(file)));
+    std::string stored(Trim(ReadIdentifierFile(file)));
     if (!IsValidIdentifier(stored)) {
         stored = NewIdentifier();
         StoreIdentifier(file, stored);

@@ -1,14 +1,17 @@
 // engine/platform/FileLoader.cpp - address resolution, reading, and the worker thread
 #include "engine/platform/FileLoader.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
-#include <fstream>
 #include <thread>
 
 #include "engine/core/MainThreadQueue.h"
+#include "engine/platform/DataFile.h"
 #include "engine/platform/DataFolders.h"
 
 namespace engine {
@@ -138,30 +141,42 @@ std::optional<fs::path> FileLoader::ResolvePath(const std::string& address, std:
     return fs::path(path);
 }
 
-// Reads the whole file the address names.
+// Reads the whole file the address names. The file is opened without blocking and must be a
+// regular file, so a FIFO or a device under the name is refused instead of hanging the load.
 LoadResult FileLoader::Load(const std::string& address) {
     LoadResult result;
     std::optional<fs::path> path = ResolvePath(address, result.error);
     if (!path) return result;
-    std::error_code status;
-    if (!fs::exists(*path, status)) {
+    DataFile::ReadStatus status = DataFile::ReadStatus::Read;
+    std::string why;
+    FileDescriptor in = DataFile::OpenForReading(*path, status, why);
+    if (status == DataFile::ReadStatus::Missing) {
         result.error = "File not found: " + path->string();
         return result;
     }
-    if (fs::is_directory(*path, status)) {
-        result.error = "Cannot read " + path->string() + ": it is a folder";
+    if (status == DataFile::ReadStatus::NotRegular) {
+        std::error_code error;
+        const bool folder = fs::is_directory(*path, error);
+        result.error = "Cannot read " + path->string() + (folder ? ": it is a folder" : ": it is not a regular file");
         return result;
     }
-    std::ifstream in(*path, std::ios::binary);
-    if (!in) {
-        result.error = "Cannot read " + path->string() + ": " + std::strerror(errno);
+    if (!in.IsOpen()) {
+        result.error = "Cannot read " + path->string() + ": " + why.substr(why.rfind(": ") + 2);
         return result;
     }
-    result.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        result.error = "Cannot read " + path->string() + ": read error";
-        result.bytes.clear();
-        return result;
+    struct stat info {};
+    if (::fstat(in.Get(), &info) == 0 && info.st_size > 0) result.bytes.reserve(static_cast<size_t>(info.st_size));
+    uint8_t buffer[65536];
+    while (true) {
+        const ssize_t n = ::read(in.Get(), buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            result.error = "Cannot read " + path->string() + ": " + std::strerror(errno);
+            result.bytes.clear();
+            return result;
+        }
+        if (n == 0) break;
+        result.bytes.insert(result.bytes.end(), buffer, buffer + n);
     }
     result.ok = true;
     return result;

@@ -7,7 +7,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -16,6 +15,7 @@
 #include <system_error>
 
 #include "engine/platform/Crc32.h"
+#include "engine/platform/DataFile.h"
 
 namespace engine {
 
@@ -122,86 +122,84 @@ bool DecodeBody(std::string_view body, PreferenceEntries& entries, std::string& 
 
 // ---- Files ---------------------------------------------------------------------------------
 
-// An open descriptor closed on scope exit.
-struct FileDescriptor {
-    int fd = -1;
-    explicit FileDescriptor(int fd) : fd(fd) {}
-    ~FileDescriptor() {
-        if (fd >= 0) ::close(fd);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-};
-
-// Holds the advisory lock on "<file>.lock" while it lives.
+// Holds the advisory lock on "<file>.lock" while it lives. The lock file is opened like every
+// data file: never through a link, never blocking, regular files only.
 class StoreLock {
 public:
     explicit StoreLock(const fs::path& file)
-        : descriptor(::open((file.string() + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
-        if (descriptor.fd < 0) return;
-        while (::flock(descriptor.fd, LOCK_EX) != 0) {
-            if (errno != EINTR) return;
+        : descriptor(DataFile::OpenForWriting(file.string() + ".lock", O_RDWR, error)) {
+        if (!descriptor.IsOpen()) return;
+        while (::flock(descriptor.Get(), LOCK_EX) != 0) {
+            if (errno != EINTR) {
+                error = DataFile::SystemError("cannot lock " + file.string() + ".lock");
+                return;
+            }
         }
         locked = true;
     }
     ~StoreLock() {
-        if (locked) ::flock(descriptor.fd, LOCK_UN);
+        if (locked) ::flock(descriptor.Get(), LOCK_UN);
     }
     bool Locked() const { return locked; }
+    const std::string& Error() const { return error; }
 
 private:
+    std::string error;
     FileDescriptor descriptor;
     bool locked = false;
 };
 
-// "what: strerror(errno)".
-std::string SystemError(const std::string& what) { return what + ": " + std::strerror(errno); }
-
-// Writes every byte, retrying short writes and interruptions.
-bool WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t n = ::write(fd, bytes.data(), bytes.size());
+// Reads up to `count` bytes from the start (fewer at end of file); false on a read error.
+bool ReadPrefix(int fd, size_t count, std::string& bytes) {
+    bytes.assign(count, '\0');
+    size_t have = 0;
+    while (have < count) {
+        const ssize_t n = ::read(fd, bytes.data() + have, count - have);
         if (n < 0) {
             if (errno == EINTR) continue;
             return false;
         }
-        bytes.remove_prefix(static_cast<size_t>(n));
+        if (n == 0) break;
+        have += static_cast<size_t>(n);
     }
+    bytes.resize(have);
     return true;
 }
 
-// Flushes a folder's entries (the rename) to disk.
-bool SyncFolder(const fs::path& folder) {
-    FileDescriptor dir(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    return dir.fd >= 0 && ::fsync(dir.fd) == 0;
+// A byte count in megabytes, for messages.
+std::string Megabytes(uint64_t bytes) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / (1024.0 * 1024.0));
+    return text;
 }
 
-// Reads a whole file; false with errno set when it cannot be opened or read.
-bool ReadWhole(const fs::path& file, std::string& bytes) {
-    FileDescriptor in(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
-    if (in.fd < 0) return false;
-    bytes.clear();
-    char buffer[65536];
-    while (true) {
-        ssize_t n = ::read(in.fd, buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        if (n == 0) return true;
-        bytes.append(buffer, static_cast<size_t>(n));
+// Reads the store's bytes: the header first (a file that does not start like a store is not
+// read further), then the size against the limit, then the rest.
+DataFile::ReadStatus ReadStoreBytes(const fs::path& file, std::string& bytes, std::string& reason) {
+    DataFile::ReadStatus status = DataFile::ReadStatus::Read;
+    FileDescriptor in = DataFile::OpenForReading(file, status, reason);
+    if (!in.IsOpen()) return status;
+    if (!ReadPrefix(in.Get(), PreferencesFile::kHeader.size(), bytes)) {
+        reason = DataFile::SystemError("cannot read " + file.string());
+        return DataFile::ReadStatus::Unreadable;
     }
-}
-
-// The name of a temporary file for this process: "<file>.tmp-<pid>-<n>".
-fs::path TemporaryName(const fs::path& file) {
-    static std::atomic<unsigned> counter{0};
-    return file.string() + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    if (bytes != PreferencesFile::kHeader) return DataFile::ReadStatus::Read;  // Decode names the fault
+    struct stat info {};
+    if (::fstat(in.Get(), &info) == 0 && static_cast<uint64_t>(info.st_size) > PreferencesFile::kMaxFileBytes) {
+        reason = "the file holds " + Megabytes(static_cast<uint64_t>(info.st_size)) + ", more than the " +
+                 Megabytes(PreferencesFile::kMaxFileBytes) + " a preferences store may hold";
+        return DataFile::ReadStatus::TooLarge;
+    }
+    status = DataFile::ReadAtMost(in.Get(), PreferencesFile::kMaxFileBytes - bytes.size(), bytes, reason, file);
+    if (status == DataFile::ReadStatus::TooLarge)
+        reason = "the file holds more than the " + Megabytes(PreferencesFile::kMaxFileBytes) +
+                 " a preferences store may hold";
+    return status;
 }
 
 // Removes temporary files of writers that are no longer running (killed mid-write).
 void RemoveStaleTemporaries(const fs::path& file) {
-    const std::string prefix = file.filename().string() + ".tmp-";
+    const std::string prefix = file.filename().string() + DataFile::kTemporaryMarker;
     std::error_code error;
     for (const fs::directory_entry& entry : fs::directory_iterator(file.parent_path(), error)) {
         const std::string name = entry.path().filename().string();
@@ -221,7 +219,7 @@ fs::path SetAsideName(const fs::path& file) {
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
     fs::path candidate = file.string() + ".corrupt-" + stamp;
     std::error_code error;
-    for (int n = 2; fs::exists(candidate, error); ++n)
+    for (int n = 2; fs::exists(fs::symlink_status(candidate, error)); ++n)
         candidate = file.string() + ".corrupt-" + stamp + "-" + std::to_string(n);
     return candidate;
 }
@@ -289,64 +287,50 @@ std::optional<PreferenceEntries> PreferencesFile::Decode(std::string_view bytes,
     return entries;
 }
 
-// Temporary file, fsync, rename, fsync of the folder; all under the store's lock.
+// Temporary file, fsync, rename, fsync of the folder; all under the store's lock. A store too
+// large to be read back is not written.
 bool PreferencesFile::Write(const fs::path& file, const PreferenceEntries& entries, std::string& error) {
     const std::string bytes = Encode(entries);
+    if (bytes.size() > kMaxFileBytes) {
+        error = "the preferences take " + Megabytes(bytes.size()) + ", more than the " + Megabytes(kMaxFileBytes) +
+                " a store may hold";
+        return false;
+    }
     StoreLock lock(file);
     if (!lock.Locked()) {
-        error = SystemError("cannot lock " + file.string() + ".lock");
+        error = lock.Error();
         return false;
     }
-    const fs::path temporary = TemporaryName(file);
-    {
-        FileDescriptor out(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-        if (out.fd < 0) {
-            error = SystemError("cannot create " + temporary.string());
-            return false;
-        }
-        bool ok = WriteAll(out.fd, bytes) && ::fsync(out.fd) == 0;
-        if (ok) {
-            ok = ::close(out.fd) == 0;
-            out.fd = -1;
-        }
-        if (!ok) {
-            error = SystemError("cannot write " + temporary.string());
-            ::unlink(temporary.c_str());
-            return false;
-        }
-    }
-    if (::rename(temporary.c_str(), file.c_str()) != 0) {
-        error = SystemError("cannot replace " + file.string());
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    if (!SyncFolder(file.parent_path())) {
-        error = SystemError("cannot flush the folder of " + file.string());
-        return false;
-    }
-    return true;
+    return DataFile::Replace(file, bytes, error);
 }
 
-// Loads the store; damaged or unreadable stores are renamed out of the way.
+// Loads the store. Damaged stores and things that are not stores are renamed out of the way;
+// a store that exists but cannot be read is left exactly as it is.
 PreferencesFile::ReadStatus PreferencesFile::Read(const fs::path& file, PreferenceEntries& entries,
                                                   std::string& reason, fs::path& setAsidePath) {
     entries.clear();
+    setAsidePath.clear();
     StoreLock lock(file);
     if (lock.Locked()) RemoveStaleTemporaries(file);
     std::string bytes;
-    if (!ReadWhole(file, bytes)) {
-        if (errno == ENOENT) return ReadStatus::Missing;
-        reason = SystemError("cannot read it");
-    } else if (std::optional<PreferenceEntries> decoded = Decode(bytes, reason)) {
-        entries = std::move(*decoded);
-        return ReadStatus::Loaded;
+    switch (ReadStoreBytes(file, bytes, reason)) {
+        case DataFile::ReadStatus::Missing: return ReadStatus::Missing;
+        case DataFile::ReadStatus::Unreadable: return ReadStatus::Unreadable;
+        case DataFile::ReadStatus::Read:
+            if (std::optional<PreferenceEntries> decoded = Decode(bytes, reason)) {
+                entries = std::move(*decoded);
+                return ReadStatus::Loaded;
+            }
+            break;
+        case DataFile::ReadStatus::NotRegular:
+        case DataFile::ReadStatus::TooLarge: break;
     }
     setAsidePath = SetAsideName(file);
     if (::rename(file.c_str(), setAsidePath.c_str()) != 0) {
-        reason += "; " + SystemError("it could not be moved to " + setAsidePath.string());
+        reason += "; " + DataFile::SystemError("it could not be moved to " + setAsidePath.string());
         setAsidePath.clear();
     } else {
-        SyncFolder(file.parent_path());
+        DataFile::SyncFolder(file.parent_path());
     }
     return ReadStatus::SetAside;
 }

@@ -9,10 +9,12 @@
 //   end <bytes before this line> <crc32 of those bytes, 8 hex digits>
 // The trailer line detects truncation and damage: a file without a valid trailer does not parse.
 //
-// Writing goes to a unique temporary file in the same folder, which is flushed to disk, renamed
-// over the store and followed by a flush of the folder; an advisory lock on "<file>.lock" is held
-// around write and rename, so two running copies never interleave (the last writer wins, the file
-// is always whole).
+// Writing goes to a unique temporary file in the same folder, created exclusively, which is
+// flushed to disk, renamed over the store and followed by a flush of the folder; an advisory lock
+// on "<file>.lock" is held around write and rename, so two writers never interleave and the file
+// is always whole. Files are opened as DataFile.h describes (no links written through, nothing
+// but regular files, never blocking). A store is at most kMaxFileBytes: a larger one is neither
+// written nor read (reading checks the header first, then the size).
 #pragma once
 
 #include <cstdint>
@@ -33,6 +35,7 @@ using PreferenceEntries = std::map<std::string, PreferenceValue>;
 class PreferencesFile {
 public:
     static constexpr std::string_view kHeader = "snowpaint-preferences 1\n";  // first line
+    static constexpr uint64_t kMaxFileBytes = 16u * 1024u * 1024u;             // largest store read or written
 
     static std::string Encode(const PreferenceEntries& entries);               // the file's bytes
     static std::optional<PreferenceEntries> Decode(std::string_view bytes,
@@ -43,10 +46,16 @@ public:
                       std::string& error);
 
     // Outcome of Read.
-    enum class ReadStatus { Loaded, Missing, SetAside };
-    // Reads the store under the lock. A store that cannot be read or does not parse is renamed
-    // to "<file>.corrupt-<YYYYmmdd-HHMMSS>" (setAsidePath) with reason set; temporary files left
-    // by writers that died are removed.
+    enum class ReadStatus {
+        Loaded,      // entries hold the store
+        Missing,     // there is no store yet
+        SetAside,    // damaged, too large or not a regular file: renamed out of the way
+        Unreadable,  // exists but cannot be read (permissions, I/O error): left untouched
+    };
+    // Reads the store under the lock. A store that does not parse, is too large or is not a
+    // regular file is renamed to "<file>.corrupt-<YYYYmmdd-HHMMSS>" (setAsidePath, empty when the
+    // rename failed) with reason set; one that cannot be read is left as it is, with reason set.
+    // Temporary files left by writers that died are removed.
     static ReadStatus Read(const std::filesystem::path& file, PreferenceEntries& entries,
                            std::string& reason, std::filesystem::path& setAsidePath);
 };

@@ -2,9 +2,12 @@
 //
 // One mutex guards the entries and the writer's bookkeeping. Each change bumps `generation`;
 // `savedGeneration` is the generation of the last successful write (or of the load). The writer
-// sleeps until a change arrives, waits the coalescing delay (cut short by Save), copies the
-// entries, writes the copy without holding the mutex and records the outcome; Save() waits until
-// the generation it saw is saved or a write of it has failed.
+// sleeps until a change arrives, waits the hold-back delay if one is set (none by default; Save
+// cuts it short), copies the entries, writes the copy without holding the mutex and records the
+// outcome. Changes made while a write runs wait for it and go out together in the next write, so
+// an idle writer puts a change on disk within one write's time. Save() waits until the generation
+// it saw is saved or a write of it has failed. A store that could not be read when it was opened
+// is never written over (`keptReason` says why).
 #include "engine/platform/PreferencesStore.h"
 
 #include <condition_variable>
@@ -35,9 +38,11 @@ struct StoreState {
     uint64_t startedWrites = 0;           // serial number of the last write begun
     uint64_t lastFailedWrite = 0;         // serial number of the last write that failed
     bool pending = false;                 // a change waits for the writer
-    bool urgent = false;                  // write without the coalescing delay
+    bool urgent = false;                  // write without the hold-back delay
     bool stopping = false;                // Shutdown asked the writer to finish
-    std::chrono::milliseconds delay{300};
+    std::string keptReason;               // non-empty: the file could not be read and is kept as it is
+    bool keptReported = false;            // the refused write has been logged
+    std::chrono::milliseconds delay{0};
     std::thread writer;
     bool writerStarted = false;
     bool exitHandlerInstalled = false;
@@ -54,11 +59,19 @@ void LoadLocked(StoreState& state, const fs::path& file) {
     std::string reason;
     fs::path setAside;
     PreferencesFile::ReadStatus status = PreferencesFile::Read(file, state.entries, reason, setAside);
+    state.keptReason.clear();
+    state.keptReported = false;
     if (status == PreferencesFile::ReadStatus::SetAside) {
         std::string where = setAside.empty() ? std::string("it could not be moved aside")
                                              : "it was moved to " + setAside.string();
         Log::Warning("The preferences store " + file.string() + " could not be read (" + reason + "); " + where +
                      " and the game starts with empty preferences.");
+    } else if (status == PreferencesFile::ReadStatus::Unreadable) {
+        state.keptReason = reason;
+        Log::Warning("The preferences store " + file.string() + " exists but cannot be read (" + reason +
+                     "). It is not damaged and is kept as it is: the game starts with empty preferences and "
+                     "saves nothing over it, so progress made now is not kept. Make the file readable again "
+                     "to continue from the stored level.");
     }
     state.file = file;
     state.savedGeneration = state.generation;
@@ -71,7 +84,18 @@ void EnsureOpenLocked(StoreState& state) {
 }
 
 // Writes the current entries now on the calling thread (lock held, released during the write).
+// Over a store that could not be read nothing is written; that counts as a failed write.
 void WriteLocked(StoreState& state, std::unique_lock<std::mutex>& lock) {
+    if (!state.keptReason.empty()) {
+        if (!state.keptReported)
+            Log::Error("The preferences store could not be saved: " + state.file.string() +
+                       " could not be read when it was opened (" + state.keptReason +
+                       ") and is kept unchanged, so this run's changes are not written.");
+        state.keptReported = true;
+        state.lastFailedWrite = ++state.startedWrites;
+        state.writeDone.notify_all();
+        return;
+    }
     PreferenceEntries snapshot = state.entries;
     const uint64_t generation = state.generation;
     const uint64_t serial = ++state.startedWrites;
@@ -86,13 +110,14 @@ void WriteLocked(StoreState& state, std::unique_lock<std::mutex>& lock) {
     state.writeDone.notify_all();
 }
 
-// The writer thread: coalesce, snapshot, write, report; on stop, write what is left and end.
+// The writer thread: wait for a change (and the hold-back delay, when set), snapshot, write,
+// report; on stop, write what is left and end.
 void WriterLoop() {
     StoreState& state = State();
     std::unique_lock lock(state.mutex);
     while (true) {
         state.wakeWriter.wait(lock, [&] { return state.pending || state.urgent || state.stopping; });
-        if (!state.urgent && !state.stopping)
+        if (!state.urgent && !state.stopping && state.delay.count() > 0)
             state.wakeWriter.wait_for(lock, state.delay, [&] { return state.urgent || state.stopping; });
         state.pending = false;
         state.urgent = false;
@@ -242,7 +267,7 @@ void PreferencesStore::SaveSoon() {
     state.wakeWriter.notify_one();
 }
 
-// Sets the coalescing delay of later changes.
+// Sets how long later changes are held back before they are written.
 void PreferencesStore::SetAutoSaveDelay(std::chrono::milliseconds delay) {
     StoreState& state = State();
     std::lock_guard lock(state.mutex);

@@ -2,12 +2,15 @@
 //
 // A process-wide key-value store kept in the player's data folder (file "preferences.store",
 // format in PreferencesFile.h). Set* overwrite whatever kind the key held; Get* of a missing key
-// or of a key holding another kind give the default. Every change is written shortly after it is
-// made by a background writer thread (changes coalesce; at most one write is in flight), so the
-// frame never waits for the disk. Save() asks for an immediate write and waits for it. The store
-// is also saved when the application goes to the background and when the process exits.
-// A store that does not parse is set aside (renamed with a timestamp suffix) with a warning and
-// an empty store is used. The first call opens DataFolders::PlayerDataFolder() unless Open chose
+// or of a key holding another kind give the default. A background writer thread writes every
+// change at once, so the frame never waits for the disk and a change is on disk one write's time
+// later (at most one write is in flight; changes made during it go out together in the next).
+// Save() asks for an immediate write and waits for it. The store is also saved when the
+// application goes to the background and when the process exits. A store that does not parse
+// (or is too large, or is not a regular file) is set aside (renamed with a timestamp suffix) with
+// a warning and an empty store is used. A store that exists but cannot be read (permissions) is
+// kept as it is: a warning says so, an empty store is used, and nothing is written over the file
+// (Save() returns false) until a store is opened again. The first call opens DataFolders::PlayerDataFolder() unless Open chose
 // a folder. Thread-safe.
 #pragma once
 
@@ -37,7 +40,7 @@ public:
 
     static bool Save();                                      // writes now and waits; false if the write failed
     static void SaveSoon();                                  // asks for a write without waiting (quit, background)
-    static void SetAutoSaveDelay(std::chrono::milliseconds delay);  // how long changes coalesce (default 300 ms)
+    static void SetAutoSaveDelay(std::chrono::milliseconds delay);  // holds changes back before writing (default 0)
     static void Shutdown();                                  // writes pending changes and stops the writer
 };
 

@@ -4,6 +4,8 @@
 // device's number format would be; the invariant culture is the default.
 #include "framework/storage/CustomPlayerPrefs.h"
 
+#include <cmath>
+
 #include "engine/platform/PreferencesStore.h"
 #include "runtime/NumberFormat.h"
 #include "runtime/Parse.h"
@@ -43,9 +45,13 @@ void CustomPlayerPrefs::SetFloat(const std::string& key, float value, bool isSav
     SaveIf(isSaveImmediately);
 }
 
-// Writes the 17-digit text, which reads back to exactly the same double.
+// Writes the 17-digit text, which reads back to exactly the same double. The general format
+// writes negative zero as "0"; it is stored as "-0" (in the current culture's sign) so the sign
+// survives, and every other value keeps its usual text.
 void CustomPlayerPrefs::SetDouble(const std::string& key, double value, bool isSaveImmediately) {
-    PreferencesStore::SetString(key, runtime::ToString(value, DOUBLE_FORMAT_SPECIFIER));
+    std::string text = runtime::ToString(value, DOUBLE_FORMAT_SPECIFIER);
+    if (value == 0.0 && std::signbit(value)) text = runtime::Culture::Current().negativeSign + "0";
+    PreferencesStore::SetString(key, text);
     SaveIf(isSaveImmediately);
 }
 

@@ -1,14 +1,20 @@
-// The desktop analytics class: its log lines, its installation id and the dev key it never keeps.
+// The desktop analytics class: its log lines, its installation id and the dev key it never keeps;
+// files it cannot write never fail a call, and links planted in the folder never redirect a write.
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <sstream>
 
 #include "engine/java/JavaBridge.h"
 #include "engine/java/JavaClass.h"
 #include "engine/platform/DeviceInfo.h"
+#include "engine/platform/Log.h"
 #include "nativeplugin/AppsflyerManagerClass.h"
 #include "nativeplugin/PluginHost.h"
 #include "NativePluginTestSupport.h"
@@ -160,6 +166,90 @@ TEST_F(AnalyticsTest, ADamagedIdFileIsReplacedByAFreshId) {
     StartHost();
     const std::string id = UserId();
     EXPECT_TRUE(engine::DeviceInfo::IsValidIdentifier(id)) << id;
+    StartHost();
+    EXPECT_EQ(UserId(), id);
+}
+
+// Every call the game makes, once; none may throw.
+void CallEverything(engine::JavaClass& analytics) {
+    analytics.CallStatic("ZuAppsflyerSetUserConsent", {Value(true)});
+    analytics.CallStatic("ZuAppsflyerInit", {Value(kDevKey), Value(false)});
+    analytics.CallStatic("ZuAppsflyerLogRichEvent", {Value("e"), Value(int32_t{0}), Value(), Value()});
+    analytics.CallStatic("ZuAppsflyerLogPurchase", {Value("K"), Value("S"), Value("R"), Value("USD"), Value("1")});
+}
+
+// Something in the place of the analytics files; `outside` must stay as it was.
+struct Obstacle {
+    const char* label;
+    std::function<void(const std::filesystem::path& folder, const std::filesystem::path& outside)> plant;
+};
+
+TEST_F(AnalyticsTest, FilesThatCannotBeWrittenNeverFailACallAndAreReportedOnce) {
+    namespace fs = std::filesystem;
+    const Obstacle obstacles[] = {
+        {"folders", [](const fs::path& folder, const fs::path&) {
+             fs::create_directory(folder / AppsflyerManagerClass::kLogFileName);
+             fs::create_directory(folder / AppsflyerManagerClass::kInstallIdFileName);
+         }},
+        {"linksOutside", [](const fs::path& folder, const fs::path& outside) {
+             fs::create_symlink(outside, folder / AppsflyerManagerClass::kLogFileName);
+         }},
+        {"fifo", [](const fs::path& folder, const fs::path&) {
+             ASSERT_EQ(::mkfifo((folder / AppsflyerManagerClass::kLogFileName).c_str(), 0600), 0);
+         }},
+    };
+    for (const Obstacle& obstacle : obstacles) {
+        plugintest::TempFolder data;
+        plugintest::TempFolder elsewhere;
+        const fs::path outside = elsewhere.Path() / "outside.txt";
+        { std::ofstream(outside) << "untouched\n"; }
+        obstacle.plant(data.Path(), outside);
+        installed.reset();
+        host = std::make_shared<nativeplugin::PluginHost>(data.Path());
+        installed = std::make_unique<engine::ScopedJavaHost>(host);
+        analytics = engine::JavaClass::Open(AppsflyerManagerClass::kClassName);
+
+        engine::ScopedLogCapture log;
+        EXPECT_NO_THROW(CallEverything(analytics)) << obstacle.label;
+        EXPECT_NO_THROW(CallEverything(analytics)) << obstacle.label;
+        const std::string id = UserId();
+        EXPECT_TRUE(engine::DeviceInfo::IsValidIdentifier(id)) << obstacle.label;
+        EXPECT_EQ(UserId(), id) << obstacle.label;  // kept for the run even when it cannot be stored
+        const std::vector<engine::LogEntry> entries = log.Entries();
+        ASSERT_EQ(entries.size(), 1u) << obstacle.label;
+        EXPECT_EQ(entries[0].level, engine::LogLevel::Warning);
+        EXPECT_NE(entries[0].message.find("Analytics cannot write"), std::string::npos) << entries[0].message;
+        EXPECT_EQ(ReadLines(outside), std::vector<std::string>{"untouched"}) << obstacle.label;
+    }
+}
+
+TEST_F(AnalyticsTest, PlantedTemporaryLinksCannotRedirectTheInstallId) {
+    namespace fs = std::filesystem;
+    plugintest::TempFolder elsewhere;
+    const fs::path target = elsewhere.Path() / "victim.txt";
+    { std::ofstream(target) << "precious\n"; }
+    // Links under every name a writer of this process could pick for its temporary file.
+    const std::string base = (folder.Path() / AppsflyerManagerClass::kInstallIdFileName).string();
+    const std::string pid = std::to_string(::getpid());
+    for (int n = 0; n < 200; ++n) {
+        fs::create_symlink(target, base + ".tmp" + pid + "-" + std::to_string(n));
+        fs::create_symlink(target, base + ".tmp-" + pid + "-" + std::to_string(n));
+    }
+    const std::string id = UserId();
+    EXPECT_EQ(ReadLines(target), std::vector<std::string>{"precious"});
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(folder.Path() / AppsflyerManagerClass::kInstallIdFileName)));
+    StartHost();
+    EXPECT_EQ(UserId(), id);
+}
+
+TEST_F(AnalyticsTest, AnIdFileThatIsAFifoIsReplacedWithoutBlocking) {
+    installed.reset();
+    const std::filesystem::path idFile = folder.Path() / AppsflyerManagerClass::kInstallIdFileName;
+    ASSERT_EQ(::mkfifo(idFile.c_str(), 0600), 0);
+    StartHost();
+    const std::string id = UserId();
+    EXPECT_TRUE(engine::DeviceInfo::IsValidIdentifier(id)) << id;
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(idFile)));
     StartHost();
     EXPECT_EQ(UserId(), id);
 }

@@ -21,7 +21,7 @@ protected:
         engine::PreferencesStore::SetAutoSaveDelay(std::chrono::hours(1));
     }
     void TearDown() override {
-        engine::PreferencesStore::SetAutoSaveDelay(std::chrono::milliseconds(300));
+        engine::PreferencesStore::SetAutoSaveDelay(std::chrono::milliseconds(0));
         engine::PreferencesStore::DeleteAll();
         engine::PreferencesStore::Save();
     }

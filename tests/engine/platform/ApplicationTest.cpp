@@ -122,5 +122,5 @@ TEST(Application, GoingToTheBackgroundSavesThePreferencesAndRaisesTheEvent) {
 
     Application::OnPauseChanged -= pauseHandler;
     Application::OnFocusChanged -= focusHandler;
-    engine::PreferencesStore::SetAutoSaveDelay(std::chrono::milliseconds(300));
+    engine::PreferencesStore::SetAutoSaveDelay(std::chrono::milliseconds(0));
 }

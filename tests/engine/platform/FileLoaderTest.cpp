@@ -1,6 +1,9 @@
-// Loading by address: file:// and jar: resolution, refusals, errors, and asynchronous requests
-// completed by the worker and reported on the main thread.
+// Loading by address: file:// and jar: resolution, refusals, errors (special files refused
+// without blocking), and asynchronous requests completed by the worker and reported on the main
+// thread.
 #include "engine/platform/FileLoader.h"
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -52,6 +55,8 @@ TEST_F(FileLoaderTest, ReadsFileAndJarAddresses) {
 
 TEST_F(FileLoaderTest, FailuresHaveAClearErrorText) {
     WriteFile(assets / "inside.txt", "x");
+    ASSERT_EQ(::mkfifo((assets / "fifo").c_str(), 0600), 0);  // opening it to read would block
+    std::filesystem::create_symlink("/dev/zero", assets / "endless");
     struct Case {
         std::string address;
         std::string errorStart;
@@ -64,6 +69,8 @@ TEST_F(FileLoaderTest, FailuresHaveAClearErrorText) {
         {"jar:file:///base.apk!/assets/../../etc/passwd", "Refused path: "},
         {"jar:file:///base.apk!//etc/passwd", "Refused path: "},
         {"file://" + assets.Path().string(), "Cannot read "},
+        {"file://" + (assets / "fifo").string(), "Cannot read "},
+        {"file://" + (assets / "endless").string(), "Cannot read "},
     };
     for (const Case& c : cases) {
         engine::LoadResult result = FileLoader::Load(c.address);

@@ -1,7 +1,8 @@
 // Killing a process in the middle of saving never leaves a torn store, even with two copies of
-// the program saving at once. The saving child is this very test program, started again with a
-// filter that runs only PreferencesCrashChild.SavesInALoop and an environment variable naming the
-// folder, so the child uses the store exactly as the game does, from a fresh process.
+// the program saving at once, and a change is on disk right after it is made, so a kill shortly
+// after it loses nothing. The children are this very test program, started again with a filter
+// that runs only one PreferencesCrashChild test and an environment variable naming the folder,
+// so the child uses the store exactly as the game does, from a fresh process.
 #include "engine/platform/PreferencesStore.h"
 
 #include <fcntl.h>
@@ -19,6 +20,7 @@
 
 #include "TestFolder.h"
 #include "engine/platform/PreferencesFile.h"
+#include "support/ChildProcess.h"
 
 using engine::PreferenceEntries;
 using engine::PreferencesFile;
@@ -29,6 +31,7 @@ using enginetest::TestFolder;
 namespace {
 
 constexpr const char* kChildFolderVariable = "SNOWPAINT_PREFERENCES_CHILD_FOLDER";
+constexpr const char* kChildLevelVariable = "SNOWPAINT_PREFERENCES_CHILD_LEVEL";
 
 // The long text that belongs to a counter value: tens of kilobytes with newlines, different for
 // every counter, so a file mixing two generations is recognised.
@@ -75,13 +78,18 @@ int CounterOnDisk(const std::filesystem::path& folder) {
     return std::get<int32_t>(entries->at("Counter"));
 }
 
-// Opens the store through the public interface and checks that its entries belong together.
+// Opens the store through the public interface and checks that every entry is whole. Each
+// change goes to disk at once, so a store may hold the counter's new value while the entries the
+// child sets after it still hold the previous round's.
 int CheckConsistentStore(const std::filesystem::path& folder) {
     PreferencesStore::Open(folder);
     const int counter = PreferencesStore::GetInt("Counter", -1);
     EXPECT_GE(counter, 0);
-    EXPECT_EQ(PreferencesStore::GetString("Text"), TextFor(counter)) << "counter " << counter;
-    EXPECT_EQ(PreferencesStore::GetFloat("Half"), static_cast<float>(counter) * 0.5f);
+    const std::string text = PreferencesStore::GetString("Text");
+    EXPECT_TRUE(text == TextFor(counter) || text == TextFor(counter - 1)) << "counter " << counter;
+    const float half = PreferencesStore::GetFloat("Half");
+    EXPECT_TRUE(half == static_cast<float>(counter) * 0.5f || half == static_cast<float>(counter - 1) * 0.5f)
+        << "counter " << counter << ", half " << half;
     return counter;
 }
 
@@ -114,6 +122,34 @@ TEST(PreferencesCrashChild, SavesInALoop) {
         PreferencesStore::SetString("Text", TextFor(counter));
         PreferencesStore::SetFloat("Half", static_cast<float>(counter) * 0.5f);
         PreferencesStore::Save();
+    }
+}
+
+// The second child's body: one change, as a completed level makes it, then wait to be killed.
+TEST(PreferencesCrashChild, CompletesALevelAndWaits) {
+    const char* folder = std::getenv(kChildFolderVariable);
+    const char* level = std::getenv(kChildLevelVariable);
+    if (folder == nullptr || level == nullptr) GTEST_SKIP() << "runs only as the child of the crash tests";
+    PreferencesStore::Open(folder);
+    PreferencesStore::SetInt("Level", std::atoi(level));  // no Save(): the game does not ask for one
+    testsupport::ChildProcess::SignalParent();
+    while (true) pause();
+}
+
+TEST(PreferencesCrash, ALevelCompletedJustBeforeAKillIsOnDisk) {
+    TestFolder folder;
+    int level = 40;
+    for (int delayMs : {50, 150, 250}) {
+        ++level;
+        testsupport::ChildProcess child("PreferencesCrashChild.CompletesALevelAndWaits",
+                                        {std::string(kChildFolderVariable) + "=" + folder.Path().string(),
+                                         std::string(kChildLevelVariable) + "=" + std::to_string(level)});
+        ASSERT_TRUE(child.WaitForSignal(std::chrono::seconds(30))) << "the child did not start";
+        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+        child.Kill();
+        EXPECT_TRUE(WIFSIGNALED(child.Wait()));
+        PreferencesStore::Open(folder.Path());
+        EXPECT_EQ(PreferencesStore::GetInt("Level", -1), level) << "killed " << delayMs << " ms after the change";
     }
 }
 

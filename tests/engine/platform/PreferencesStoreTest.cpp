@@ -1,6 +1,9 @@
 // The preferences store: kinds and defaults, exact round trips through the file, background
-// saving, damaged stores set aside, failed saves reported.
+// saving, damaged stores and special files set aside, size limits, unreadable stores kept,
+// failed saves reported.
 #include "engine/platform/PreferencesStore.h"
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -14,6 +17,7 @@
 #include "engine/platform/Crc32.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/PreferencesFile.h"
+#include "support/ScopedFilePermissions.h"
 
 using engine::LogLevel;
 using engine::PreferenceEntries;
@@ -49,7 +53,7 @@ int CountFilesStartingWith(const std::filesystem::path& folder, const std::strin
 class PreferencesStoreTest : public ::testing::Test {
 protected:
     void SetUp() override { PreferencesStore::Open(folder.Path()); }
-    void TearDown() override { PreferencesStore::SetAutoSaveDelay(std::chrono::milliseconds(300)); }
+    void TearDown() override { PreferencesStore::SetAutoSaveDelay(std::chrono::milliseconds(0)); }
     TestFolder folder;
 };
 
@@ -125,7 +129,6 @@ TEST_F(PreferencesStoreTest, DeletionsAreSaved) {
 }
 
 TEST_F(PreferencesStoreTest, AChangeIsWrittenSoonWithoutAskingForASave) {
-    PreferencesStore::SetAutoSaveDelay(std::chrono::milliseconds(10));
     PreferencesStore::SetInt("Level", 12);
     // No Save(): the background writer must put it on disk on its own.
     PreferenceEntries onDisk;
@@ -243,3 +246,127 @@ INSTANTIATE_TEST_SUITE_P(
                       DamagedStore{"lastByteMissing", kValidStore.substr(0, kValidStore.size() - 1)},
                       DamagedStore{"newerVersion", "snowpaint-preferences 2\nend 24 00000000\n"}),
     [](const ::testing::TestParamInfo<DamagedStore>& info) { return std::string(info.param.label); });
+
+// ---- Special files, large files and unreadable stores ---------------------------------------
+
+// The one file the folder holds whose name starts with the prefix, empty when none.
+static std::filesystem::path FileStartingWith(const std::filesystem::path& folder, const std::string& prefix) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename().string().rfind(prefix, 0) == 0) return entry.path();
+    return {};
+}
+
+struct SpecialStore {
+    const char* label;
+    void (*plant)(const std::filesystem::path& file);
+};
+
+class SpecialStoreTest : public ::testing::TestWithParam<SpecialStore> {};
+
+TEST_P(SpecialStoreTest, IsSetAsideUnreadAndTheStoreWorksAfterwards) {
+    TestFolder folder;
+    const auto file = folder / PreferencesStore::kFileName;
+    GetParam().plant(file);
+    engine::ScopedLogCapture log;
+    PreferencesStore::Open(folder.Path());  // a FIFO or /dev/zero read here would hang or fill memory
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "not a regular file"));
+    const auto setAside = FileStartingWith(folder.Path(), "preferences.store.corrupt-");
+    ASSERT_FALSE(setAside.empty());
+    EXPECT_FALSE(std::filesystem::is_regular_file(std::filesystem::symlink_status(setAside)));
+
+    PreferencesStore::SetInt("Level", 4);
+    ASSERT_TRUE(PreferencesStore::Save());
+    PreferencesStore::Open(folder.Path());
+    EXPECT_EQ(PreferencesStore::GetInt("Level"), 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Preferences, SpecialStoreTest,
+    ::testing::Values(SpecialStore{"fifo", [](const std::filesystem::path& file) { ::mkfifo(file.c_str(), 0600); }},
+                      SpecialStore{"linkToDevZero",
+                                   [](const std::filesystem::path& file) {
+                                       std::filesystem::create_symlink("/dev/zero", file);
+                                   }},
+                      SpecialStore{"folder",
+                                   [](const std::filesystem::path& file) { std::filesystem::create_directory(file); }}),
+    [](const ::testing::TestParamInfo<SpecialStore>& info) { return std::string(info.param.label); });
+
+TEST(PreferencesStoreLimits, AStoreLargerThanTheLimitIsSetAsideWithoutReadingIt) {
+    TestFolder folder;
+    const auto file = folder / PreferencesStore::kFileName;
+    WriteFile(file, std::string(PreferencesFile::kHeader) + "i 5:Level 3\n");
+    std::filesystem::resize_file(file, 3ull << 30);  // 3 GB, sparse: reading it whole would take 3 GB
+    engine::ScopedLogCapture log;
+    PreferencesStore::Open(folder.Path());
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "3072.0 MB, more than the 16.0 MB a preferences store may hold"));
+    EXPECT_FALSE(PreferencesStore::HasKey("Level"));
+    EXPECT_FALSE(FileStartingWith(folder.Path(), "preferences.store.corrupt-").empty());
+
+    // A file that does not start like a store is refused on its first line, whatever its size.
+    WriteFile(file, "something else entirely\n");
+    std::filesystem::resize_file(file, 3ull << 30);
+    log.Clear();
+    PreferencesStore::Open(folder.Path());
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "the first line is not"));
+}
+
+TEST(PreferencesStoreLimits, PreferencesTooLargeToBeReadBackAreNotWritten) {
+    TestFolder folder;
+    PreferencesStore::Open(folder.Path());
+    PreferencesStore::SetInt("Level", 2);
+    ASSERT_TRUE(PreferencesStore::Save());
+    const std::string before = ReadFile(PreferencesStore::FilePath());
+    engine::ScopedLogCapture log;
+    PreferencesStore::SetString("huge", std::string(PreferencesFile::kMaxFileBytes, 'x'));
+    EXPECT_FALSE(PreferencesStore::Save());
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "a store may hold"));
+    EXPECT_EQ(ReadFile(PreferencesStore::FilePath()), before);
+    PreferencesStore::DeleteKey("huge");
+    EXPECT_TRUE(PreferencesStore::Save());
+}
+
+TEST(PreferencesStoreLinks, ALockFileLinkedOutsideIsNeitherFollowedNorCreated) {
+    TestFolder folder;
+    TestFolder elsewhere;
+    const auto outside = elsewhere / "created-through-the-link";
+    std::filesystem::create_symlink(outside, folder / "preferences.store.lock");
+    PreferencesStore::Open(folder.Path());
+    engine::ScopedLogCapture log;
+    PreferencesStore::SetInt("Level", 3);
+    EXPECT_FALSE(PreferencesStore::Save());
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "link"));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(outside)));
+}
+
+TEST(PreferencesStoreUnreadable, IsKeptAsItIsAndNeverSavedOver) {
+    TestFolder folder;
+    const auto file = folder / PreferencesStore::kFileName;
+    WriteFile(file, PreferencesFile::Encode(PreferenceEntries{{"Level", int32_t{9}}}));
+    const std::string stored = ReadFile(file);
+    std::filesystem::permissions(file, std::filesystem::perms::none);
+    {
+        testsupport::ScopedFilePermissions permissions;
+        if (!testsupport::ScopedFilePermissions::Enforced(folder.Path()))
+            GTEST_SKIP() << "file permissions are not enforced for this user";
+        engine::ScopedLogCapture log;
+        PreferencesStore::Open(folder.Path());
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, "cannot be read"));
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, "kept as it is"));
+        EXPECT_FALSE(log.Contains(LogLevel::Warning, "could not be read (")) << "reported as damaged";
+    }
+    EXPECT_EQ(FileStartingWith(folder.Path(), "preferences.store.corrupt-"), std::filesystem::path());
+    EXPECT_EQ(PreferencesStore::GetInt("Level", -1), -1);
+
+    engine::ScopedLogCapture log;
+    PreferencesStore::SetInt("Level", 1);
+    EXPECT_FALSE(PreferencesStore::Save());
+    PreferencesStore::SetInt("Level", 2);
+    EXPECT_FALSE(PreferencesStore::Save());
+    EXPECT_EQ(log.Entries().size(), 1u);  // the refusal is logged once
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "kept unchanged"));
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_EQ(ReadFile(file), stored);
+
+    PreferencesStore::Open(folder.Path());  // readable again: the stored level is back
+    EXPECT_EQ(PreferencesStore::GetInt("Level"), 9);
+}

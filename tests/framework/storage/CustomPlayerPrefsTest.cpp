@@ -17,6 +17,7 @@
 #include "runtime/Culture.h"
 #include "runtime/DateTime.h"
 #include "runtime/Errors.h"
+#include "runtime/NumberFormat.h"
 #include "runtime/ScopedTimeZone.h"
 #include "support/PreferencesStoreTest.h"
 
@@ -115,6 +116,20 @@ TEST_F(CustomPlayerPrefsTest, DoubleIsStoredAsSeventeenDigitTextAndReadBackExact
         CustomPlayerPrefs::SetDouble("d", value);
         EXPECT_EQ(CustomPlayerPrefs::GetDouble("d", 7.0), value) << PreferencesStore::GetString("d");
     }
+}
+
+TEST_F(CustomPlayerPrefsTest, NegativeZeroKeepsItsSignAndOtherZerosTheirText) {
+    CustomPlayerPrefs::SetDouble("d", -0.0);
+    EXPECT_EQ(PreferencesStore::GetString("d"), "-0");
+    const double back = CustomPlayerPrefs::GetDouble("d", 7.0);
+    EXPECT_EQ(back, 0.0);
+    EXPECT_TRUE(std::signbit(back));
+
+    CustomPlayerPrefs::SetDouble("d", 0.0);
+    EXPECT_EQ(PreferencesStore::GetString("d"), "0");
+    EXPECT_FALSE(std::signbit(CustomPlayerPrefs::GetDouble("d", 7.0)));
+    CustomPlayerPrefs::SetDouble("d", -1e-320);  // a negative subnormal is not zero: its usual text
+    EXPECT_EQ(PreferencesStore::GetString("d"), runtime::ToString(-1e-320, "G17"));
 }
 
 TEST_F(CustomPlayerPrefsTest, DoubleTextsParseGenerallyAndBadTextsGiveTheDefault) {
