@@ -20,15 +20,23 @@ double Noise::Signed() { return Uniform() * 2.0 - 1.0; }
 
 int Noise::Below(int limit) { return std::min(limit - 1, static_cast<int>(Uniform() * limit)); }
 
-// Chamberlin's form; stable for cutoffs well below a sixth of the rate.
-Svf::Svf(double cutoffHz, double q, int sampleRate)
-    : f(2.0 * std::sin(std::numbers::pi * std::min(cutoffHz, sampleRate / 6.0) / sampleRate)),
-      damping(1.0 / std::max(q, 0.5)) {}
+// The trapezoidal (zero-delay feedback) form: stable at every cutoff below half the rate.
+Svf::Svf(double cutoffHz, double q, int sampleRate) : k(1.0 / std::max(q, 0.1)) {
+  const double g = std::tan(std::numbers::pi * std::min(cutoffHz, sampleRate * 0.45) / sampleRate);
+  a1 = 1.0 / (1.0 + g * (g + k));
+  a2 = g * a1;
+  a3 = g * a2;
+}
 
 void Svf::Step(double input) {
-  low += f * band;
-  high = input - low - damping * band;
-  band += f * high;
+  const double v3 = input - ic2;
+  const double v1 = a1 * ic1 + a2 * v3;
+  const double v2 = ic2 + a2 * ic1 + a3 * v3;
+  ic1 = 2 * v1 - ic1;
+  ic2 = 2 * v2 - ic2;
+  low = v2;
+  band = v1;
+  high = input - k * v1 - v2;
 }
 
 int SampleCount(double seconds, int sampleRate) { return static_cast<int>(std::lround(seconds * sampleRate)); }

@@ -30,7 +30,8 @@ class Svf {
   double Band() const { return band; }
   double High() const { return high; }
  private:
-  double f, damping;
+  double k, a1 = 0, a2 = 0, a3 = 0;   // damping and the step's coefficients
+  double ic1 = 0, ic2 = 0;            // the two integrators' states
   double low = 0, band = 0, high = 0;
 };
 
