@@ -63,9 +63,13 @@ void AudioMixer::Stop(VoiceId voice, float fadeSeconds) {
 // Every voice fades out.
 void AudioMixer::StopAll() { Send({.kind = AudioCommand::Kind::StopAll, .fadeSeconds = kStopAllFade}); }
 
-// Read by the mixer at its next block.
+// Read by the mixer at its next block, as are mute and pause below.
 void AudioMixer::SetMasterVolume(float volume) { masterVolume.store(Clamped(volume, 0.0f, 1.0f)); }
+
+// The master gain glides to zero; voices go on.
 void AudioMixer::SetMuted(bool value) { muted.store(value); }
+
+// Silence; voices keep their place.
 void AudioMixer::SetPaused(bool value) { paused.store(value); }
 
 // ---- Commands (mixing thread) ------------------------------------------------------------------
@@ -190,6 +194,7 @@ void AudioMixer::Mix(float* out, int frames) {
     std::fill(out, out + static_cast<std::ptrdiff_t>(frames) * kChannels, 0.0f);
     AudioCommand command;
     while (commands.Pop(command)) Apply(command);
+    mixedFrames.fetch_add(static_cast<uint64_t>(frames), std::memory_order_relaxed);
     if (paused.load(std::memory_order_relaxed)) return;
     const float wanted = muted.load(std::memory_order_relaxed) ? 0.0f : masterVolume.load(std::memory_order_relaxed);
     int active = 0;

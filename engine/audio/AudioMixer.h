@@ -48,6 +48,7 @@ public:
     int SampleRate() const { return sampleRate; }
     int ActiveVoices() const { return activeVoices.load(std::memory_order_relaxed); }   // after the last Mix
     uint64_t DroppedCommands() const { return dropped.load(std::memory_order_relaxed); } // full ring
+    uint64_t MixedFrames() const { return mixedFrames.load(std::memory_order_relaxed); } // since creation
 
 private:
     struct Voice {
@@ -84,6 +85,7 @@ private:
     std::atomic<bool> paused{false};
     std::atomic<int> activeVoices{0};
     std::atomic<uint64_t> dropped{0};
+    std::atomic<uint64_t> mixedFrames{0};
 };
 
 }  // namespace engine

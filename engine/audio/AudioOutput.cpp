@@ -92,7 +92,10 @@ void AudioOutput::OnFrameEnd() {
     Render(static_cast<int>(whole));
 }
 
+// The capture grows on the main thread, in Render.
 void AudioOutput::StartCapture() { capturing = true; }
+
+// Keeps what was captured so far.
 void AudioOutput::StopCapture() { capturing = false; }
 
 // A WAV of everything Render mixes from now on.
@@ -115,11 +118,13 @@ void AudioOutput::OnFocusChanged(bool focused) {
     UpdatePause();
 }
 
+// In the background the mixer holds still too.
 void AudioOutput::OnPauseChanged(bool paused) {
     backgrounded = paused;
     UpdatePause();
 }
 
+// Paused while either holds.
 void AudioOutput::UpdatePause() { mixer.SetPaused(focusLost || backgrounded); }
 
 }  // namespace engine

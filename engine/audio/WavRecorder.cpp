@@ -13,11 +13,12 @@ constexpr int kChannels = 2;
 constexpr int kBytesPerSample = 2;
 constexpr uint64_t kMaxDataBytes = 0xFFFFFFFFull - 64;   // what a WAV header can count
 
-// Little-endian fields.
+// Little-endian 16-bit field.
 void Put16(unsigned char* at, uint16_t value) {
     at[0] = static_cast<unsigned char>(value);
     at[1] = static_cast<unsigned char>(value >> 8);
 }
+// Little-endian 32-bit field.
 void Put32(unsigned char* at, uint32_t value) {
     for (int i = 0; i < 4; ++i) at[i] = static_cast<unsigned char>(value >> (8 * i));
 }

@@ -191,13 +191,19 @@ void SceneSound::UpdateResult(engine::AudioMixer& mixer) {
     confettiWasShown = shown;
 }
 
+// A pop on the current output, at a pitch per button.
 void SceneSound::Pop(float pitch) {
     if (output != nullptr && engine::AudioOutput::Current() == output)
         output->Mixer().Play(popClip, {.volume = popVolume, .pitch = pitch});
 }
 
+// Done pops at its own pitch.
 void SceneSound::DoneClicked() { Pop(1.0f); }
+
+// Undo pops lower.
 void SceneSound::UndoClicked() { Pop(0.8f); }
+
+// Continue pops higher.
 void SceneSound::ContinueClicked() { Pop(1.15f); }
 
 // Muting is the mixer's master switch; turning the sound on answers with a pop.

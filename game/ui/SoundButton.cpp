@@ -73,6 +73,7 @@ void SoundButton::OnCreate() {
     ShowState(SoundSwitch::IsOn());
 }
 
+// Stops listening.
 void SoundButton::OnDestroy() {
     if (!subscribed) return;
     if (button) button->onClick -= runtime::Bind(this, &SoundButton::Clicked);
@@ -82,8 +83,10 @@ void SoundButton::OnDestroy() {
 
 // ---- State -------------------------------------------------------------------------------------
 
+// Each click flips the switch.
 void SoundButton::Clicked() { SoundSwitch::Toggle(); }
 
+// The icon of the state.
 void SoundButton::ShowState(bool isOn) {
     showsOn = isOn;
     if (icon) icon->SetTexture(IconTexture(isOn));

@@ -19,6 +19,7 @@ void SoundSwitch::SetOn(bool isOn) {
     OnChanged(isOn);
 }
 
+// Flips what IsOn() reads.
 void SoundSwitch::Toggle() { SetOn(!IsOn()); }
 
 // The stored choice stays as it is.
@@ -27,6 +28,7 @@ void SoundSwitch::MuteForThisRun() {
     OnChanged(false);
 }
 
+// The stored choice counts again.
 void SoundSwitch::ResetRunMute() { mutedForThisRun = false; }
 
 }  // namespace Snowpaint

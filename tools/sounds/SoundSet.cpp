@@ -154,6 +154,7 @@ void Put(std::vector<uint8_t>& bytes, uint32_t value, int size) {
 
 }  // namespace
 
+// The six sounds, loops first.
 std::vector<Sound> MakeSounds() {
   return {
       {"stream_hiss.wav", true, StreamHiss()},   {"melt_crackle.wav", true, MeltCrackle()},
@@ -162,12 +163,14 @@ std::vector<Sound> MakeSounds() {
   };
 }
 
+// Made on demand by name.
 Sound MakeSound(const std::string& file) {
   for (Sound& sound : MakeSounds())
     if (sound.file == file) return sound;
   return {};
 }
 
+// A 44-byte PCM header, then the samples rounded to 16 bits.
 std::vector<uint8_t> Encode(const Samples& samples, int sampleRate) {
   const uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
   std::vector<uint8_t> bytes;

@@ -16,8 +16,10 @@ double Noise::Uniform() {
   return static_cast<double>(value >> 11) * (1.0 / 9007199254740992.0);
 }
 
+// Uniform from -1 to 1.
 double Noise::Signed() { return Uniform() * 2.0 - 1.0; }
 
+// A whole number from 0 up to but excluding limit.
 int Noise::Below(int limit) { return std::min(limit - 1, static_cast<int>(Uniform() * limit)); }
 
 // The trapezoidal (zero-delay feedback) form: stable at every cutoff below half the rate.
@@ -28,6 +30,7 @@ Svf::Svf(double cutoffHz, double q, int sampleRate) : k(1.0 / std::max(q, 0.1)) 
   a3 = g * a2;
 }
 
+// One sample through both integrators.
 void Svf::Step(double input) {
   const double v3 = input - ic2;
   const double v1 = a1 * ic1 + a2 * v3;
@@ -39,16 +42,20 @@ void Svf::Step(double input) {
   high = input - k * v1 - v2;
 }
 
+// Rounded to the nearest sample.
 int SampleCount(double seconds, int sampleRate) { return static_cast<int>(std::lround(seconds * sampleRate)); }
 
+// exp(-t / tau), nothing before t = 0.
 double Decay(double t, double tau) { return t < 0 ? 0.0 : std::exp(-t / tau); }
 
+// A linear rise over attack, then the exponential fall.
 double AttackDecay(double t, double attack, double tau) {
   if (t < 0) return 0.0;
   if (t < attack) return t / attack;
   return std::exp(-(t - attack) / tau);
 }
 
+// Scaled so the loudest sample reaches peak; silence stays silence.
 void Normalize(Samples& samples, double peak) {
   double loudest = 0.0;
   for (double s : samples) loudest = std::max(loudest, std::abs(s));
@@ -56,6 +63,7 @@ void Normalize(Samples& samples, double peak) {
   for (double& s : samples) s *= peak / loudest;
 }
 
+// Root mean square of samples [begin, end).
 double Rms(const Samples& samples, std::size_t begin, std::size_t end) {
   end = std::min(end, samples.size());
   if (end <= begin) return 0.0;
@@ -64,6 +72,7 @@ double Rms(const Samples& samples, std::size_t begin, std::size_t end) {
   return std::sqrt(sum / static_cast<double>(end - begin));
 }
 
+// The tail faded in over the head with an equal-power crossfade.
 Samples MakeLoop(const Samples& samples, int overlap) {
   const int length = static_cast<int>(samples.size()) - overlap;
   Samples loop(samples.begin(), samples.begin() + length);
@@ -75,6 +84,7 @@ Samples MakeLoop(const Samples& samples, int overlap) {
   return loop;
 }
 
+// Raised-cosine fades at both ends.
 void FadeEnds(Samples& samples, int fadeIn, int fadeOut) {
   const int n = static_cast<int>(samples.size());
   for (int i = 0; i < std::min(fadeIn, n); ++i)

@@ -14,6 +14,7 @@
 
 namespace {
 
+// The whole file, or nothing when it cannot be read.
 std::vector<uint8_t> ReadFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -21,6 +22,7 @@ std::vector<uint8_t> ReadFile(const std::filesystem::path& path) {
 
 }  // namespace
 
+// Writes or checks every sound; see the file comment.
 int main(int argc, char** argv) {
   const bool check = argc == 3 && std::string(argv[1]) == "--check";
   if (!(argc == 2 && std::string(argv[1]) != "--check") && !check) {

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "AudioTestSupport.h"
 #include "engine/audio/AudioOutput.h"
@@ -26,6 +28,26 @@ std::string WriteTone(const enginetest::TestFolder& folder, const std::string& n
                                                 static_cast<std::streamsize>(bytes.size()));
     return path;
 }
+
+// Sets an environment variable for a scope and puts the old value back.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name(name) {
+        const char* old = std::getenv(name);
+        if (old != nullptr) previous = old;
+        hadValue = old != nullptr;
+        setenv(name, value, 1);
+    }
+    ~ScopedEnv() {
+        if (hadValue) setenv(name, previous.c_str(), 1);
+        else unsetenv(name);
+    }
+
+private:
+    const char* name;
+    std::string previous;
+    bool hadValue = false;
+};
 
 class AudioOutputTest : public ::testing::Test {
 protected:
@@ -124,22 +146,39 @@ TEST_F(AudioOutputTest, ARecordingIsAWavOfWhatWasMixed) {
 }
 
 TEST_F(AudioOutputTest, ADeviceThatCannotOpenWarnsOnceAndFallsBackToSilentMixing) {
-    const char* previous = std::getenv("SDL_AUDIODRIVER");
-    const std::string saved = previous ? previous : "";
-    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     engine::ScopedLogCapture log;
     {
+        ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
         AudioOutput output({.useDevice = true});
         EXPECT_FALSE(output.HasDevice());
         output.StartCapture();
         runner.Step(2);
         EXPECT_GT(output.RenderedFrames(), 0u);
     }
-    if (previous) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
-    else unsetenv("SDL_AUDIODRIVER");
     EXPECT_EQ(log.Entries().size(), 1u);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "No sound"));
     EXPECT_EQ(AudioOutput::Current(), nullptr);
+}
+
+TEST_F(AudioOutputTest, ADeviceMixesOnItsOwnThreadWhileTheMainThreadPlays) {
+    // SDL's dummy driver consumes the sound at the device's pace on its own thread.
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    {
+        AudioOutput output({.useDevice = true, .deviceBufferFrames = 256});
+        if (!output.HasDevice()) GTEST_SKIP() << "SDL has no dummy audio driver here";
+        const engine::AudioClip* clip = output.LoadClip(WriteTone(folder, "tone.wav"));
+        for (int i = 0; i < 50; ++i) {
+            const engine::VoiceId voice = output.Mixer().Play(clip, {.pitch = 4.0f});
+            output.Mixer().Change(voice, 0.5f, 2.0f);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (output.Mixer().MixedFrames() < 4800 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_GE(output.Mixer().MixedFrames(), 4800u);
+        runner.Step(2);
+        EXPECT_EQ(output.RenderedFrames(), 0u) << "frames do not mix while a device plays";
+    }
 }
 
 }  // namespace
