@@ -3,6 +3,8 @@
 
 #include <SDL.h>
 
+#include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -10,7 +12,8 @@ namespace engine {
 
 namespace {
 
-constexpr int kMaxSeconds = 60;   // longer clips are refused: sounds here are short
+constexpr int kMaxSeconds = 60;                        // longer clips are refused: sounds here are short
+constexpr std::uintmax_t kMaxFileBytes = 64u << 20;    // larger files are not even read
 
 // Frees SDL's buffers on every path out.
 struct WavBuffer {
@@ -31,6 +34,12 @@ AudioClip::AudioClip(std::string name, int sampleRate, std::vector<float> sample
 
 // Reads the whole file, then decodes it from memory.
 std::unique_ptr<AudioClip> AudioClip::LoadWav(const std::string& path, std::string& error) {
+    std::error_code code;
+    const std::uintmax_t size = std::filesystem::file_size(path, code);
+    if (!code && size > kMaxFileBytes) {
+        error = "'" + path + "' is too large for a sound (" + std::to_string(size) + " bytes)";
+        return nullptr;
+    }
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         error = "cannot open '" + path + "'";

@@ -30,9 +30,9 @@ bool Inked(double x, double y, bool isOn) {
         const bool inFront = std::abs(angle) < 0.9;
         return inFront && ((r >= 10 && r <= 14) || (r >= 18.5 && r <= 22.5));
     }
-    const double u = x - 49, v = y - cy;                                      // a cross
-    if (std::abs(u) > 8.5 || std::abs(v) > 8.5) return false;
-    return std::abs(u - v) <= 2.9 || std::abs(u + v) <= 2.9;
+    const double u = x - 48, v = y - cy;                                      // a cross
+    if (std::abs(u) > 10.5 || std::abs(v) > 10.5) return false;
+    return std::abs(u - v) <= 3.4 || std::abs(u + v) <= 3.4;
 }
 
 // Paints the icon with subsampled coverage as alpha.
