@@ -134,6 +134,46 @@ TEST_F(SceneSoundTest, TheResultBringsTheChimeAndTheConfetti) {
     EXPECT_GT(RmsOfFrames(30), 0.0) << "the chime rings on";
 }
 
+// Onsets in the capture: 10 ms windows whose loudness jumps well above the window before.
+int CountOnsets(const std::vector<float>& stereo) {
+    constexpr std::size_t kWindow = 480;
+    double previous = 0.0;
+    int onsets = 0;
+    for (std::size_t start = 0; start + kWindow <= stereo.size() / 2; start += kWindow) {
+        double sum = 0.0;
+        for (std::size_t i = 2 * start; i < 2 * (start + kWindow); ++i) sum += static_cast<double>(stereo[i]) * stereo[i];
+        const double rms = std::sqrt(sum / (2.0 * kWindow));
+        if (rms > previous * 1.3 + 0.003) ++onsets;
+        previous = rms;
+    }
+    return onsets;
+}
+
+TEST_F(SceneSoundTest, TheChimeRisesWithTheStarsOneNoteEach) {
+    BuildWithSound();
+    // Cover the whole field with strokes, let the melt die away and the measure run.
+    for (int row = 0; row <= 40; ++row) {
+        const float z = -5.0f + 0.25f * static_cast<float>(row);
+        parts.snow->UpdateProgress(engine::Vector3(5.0f, 0.05f, z), engine::Vector3(-5.0f, 0.05f, z));
+    }
+    Step(90);
+    parts.snow->UpdateProgress(engine::Vector3(0.0f, 0.05f, 0.0f), std::nullopt);   // completes the level
+    ASSERT_TRUE(parts.resultPopup.popup->IsPending());
+    ASSERT_EQ(parts.snow->GetCollectedStars(), 3);
+    parts.confetti->SetActive(false);   // the chime alone
+    RmsOfFrames(40);
+    EXPECT_EQ(CountOnsets(audio->Captured()), 3);
+}
+
+TEST_F(SceneSoundTest, ALevelWithoutStarsGetsOneLowNote) {
+    BuildWithSound();
+    parts.game->CompleteLevel();
+    ASSERT_EQ(parts.snow->GetCollectedStars(), 0);
+    parts.confetti->SetActive(false);
+    RmsOfFrames(40);
+    EXPECT_EQ(CountOnsets(audio->Captured()), 1);
+}
+
 TEST_F(SceneSoundTest, NothingIsHeardWithTheSwitchOffUntilItIsTurnedOnAgain) {
     CustomPlayerPrefs::SetBool(SoundSwitch::Key, false);
     BuildWithSound();
