@@ -98,6 +98,7 @@ void SceneSound::UpdateHiss(engine::AudioMixer& mixer) {
     const float reach = Reach(*peeJet, *crosshair);
     const float pitch = std::clamp(1.3f - 0.04f * reach, 0.8f, 1.3f) * (0.9f + 0.1f * share);
     const float volume = hissVolume * share * share;
+    hissPitch = pitch;
     if (hiss == 0) hiss = mixer.Play(hissClip, {.volume = 0.0f, .pitch = pitch, .loop = true});
     mixer.Change(hiss, volume, pitch);
 }

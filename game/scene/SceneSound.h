@@ -61,6 +61,7 @@ public:
 
     // ---- State (tests) -------------------------------------------------------------------------
     bool IsHissing() const { return hiss != 0; }
+    float HissPitch() const { return hissPitch; }        // the hiss's playback speed now
     float MeltLevel() const { return meltLevel; }        // 0..1, smoothed
     int TicksThisCharge() const { return ticks; }
 
@@ -94,6 +95,7 @@ private:
     int meltWidth = 0, meltHeight = 0;
     int64_t newlyMelted = 0;                             // texels this frame
     float meltLevel = 0.0f;
+    float hissPitch = 1.0f;
     int ticks = 0;                                       // quarters of the charge ticked
     bool wasPending = false;                             // popup showing last frame
     bool confettiWasShown = false;

@@ -112,6 +112,21 @@ TEST_F(SceneSoundTest, TheHissGoesOnWhileTheStreamRunsAndIsGoneAFewFramesAfterIt
     EXPECT_EQ(RmsOfFrames(30), 0.0);
 }
 
+TEST_F(SceneSoundTest, TheHissIsLowerTheFartherTheStreamReaches) {
+    BuildWithSound();
+    offset = engine::Vector3(0.0f, 0.0f, -2.5f);
+    TouchAndCharge();
+    GrowStream();
+    Hold();
+    const float near = parts.sound->HissPitch();
+    for (int i = 0; i < 50; ++i) {
+        offset.z += 0.1f;   // 5 units farther from the origin
+        Hold();
+    }
+    ASSERT_EQ(parts.peeJet->GetState(), Snowpaint::PeeJet::State::Peeing) << "still over the field";
+    EXPECT_LT(parts.sound->HissPitch(), near - 0.1f);
+}
+
 TEST_F(SceneSoundTest, TheMeltFollowsHowMuchNewSnowTheStrokesMelt) {
     BuildWithSound();
     TouchAndCharge();
