@@ -166,8 +166,9 @@ void AudioMixer::MixVoice(Voice& voice, float* out, int frames) {
                 voice.id = 0;
                 break;
             }
-            position -= length;
-            index = static_cast<int>(position);
+            // A step may pass the end of a short clip more than once.
+            position = std::fmod(position, static_cast<double>(length));
+            index = std::min(static_cast<int>(position), length - 1);
         }
         const int nextIndex = index + 1 < length ? index + 1 : (voice.loop ? 0 : index);
         const float fraction = static_cast<float>(position - index);

@@ -78,6 +78,14 @@ TEST(AudioMixerTest, ALoopGoesOnUntilStoppedThenFadesToSilence) {
     EXPECT_EQ(mixer.ActiveVoices(), 0);
 }
 
+TEST(AudioMixerTest, AShortLoopAtTheHighestPitchWrapsInsideTheClip) {
+    AudioMixer mixer(8000);
+    const engine::AudioClip clip = audiotest::ConstantClip(0.5f, 3, 192000);   // 192 samples a frame
+    mixer.Play(&clip, {.pitch = 8.0f, .loop = true});
+    const std::vector<float> out = MixFrames(mixer, 500);
+    for (int i = 0; i < 500; ++i) ASSERT_NEAR(out[2 * i], 0.5f * kCentre, 1e-5f) << i;
+}
+
 TEST(AudioMixerTest, DelayStartsTheVoiceOnTheExactFrame) {
     AudioMixer mixer(48000);
     const engine::AudioClip clip = audiotest::ConstantClip(0.5f, 1000);
