@@ -2,13 +2,14 @@
 # Builds everything in Release (build/release) and runs every test through CTest.
 # Pass --sanitize to build and run the tests with AddressSanitizer and UBSan instead
 # (build/asan), or --tsan to build the test programs of the threaded modules (the scheduler's
-# hand-off, the Java bridge and its plugin threads, the platform's background writers) with
+# hand-off, the Java bridge and its plugin threads, the platform's background writers, the
+# audio mixer fed from the main thread while it mixes on another) with
 # ThreadSanitizer and run them (build/tsan).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bash "$root/scripts/install-deps.sh"
 jobs="$(nproc)"
-tsan_programs=(test_framework_core test_framework_android test_engine_java test_nativeplugin test_engine_platform)
+tsan_programs=(test_framework_core test_framework_android test_engine_java test_nativeplugin test_engine_platform test_engine_audio)
 case "${1:-}" in
   --sanitize) dir="$root/build/asan"; flags=(-DCMAKE_BUILD_TYPE=Debug -DSNOWPAINT_SANITIZE=address -DSNOWPAINT_BENCH=OFF) ;;
   --tsan)     dir="$root/build/tsan"; flags=(-DCMAKE_BUILD_TYPE=Debug -DSNOWPAINT_SANITIZE=thread -DSNOWPAINT_BENCH=OFF) ;;

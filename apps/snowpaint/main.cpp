@@ -5,7 +5,8 @@
 // minimising pauses (time scale 0) and saves the preferences. --headless runs without a display
 // (fixed 60 Hz steps); --autoplay N lets the built-in player complete N levels through the real
 // pointer path and then exits (non-zero when a level does not complete); --screenshots DIR saves
-// PNG pictures of chosen moments. Run with --help for every flag.
+// PNG pictures of chosen moments; --mute silences the run and --record-audio FILE writes a
+// headless run's sound to a WAV file. Run with --help for every flag.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/audio/AudioOutput.h"
 #include "engine/backend/EngineHost.h"
 #include "engine/backend/HeadlessBackend.h"
 #include "engine/backend/WindowBackend.h"
@@ -35,6 +37,7 @@
 #include "game/Progress.h"
 #include "game/autoplay/AutoPlayer.h"
 #include "game/scene/GameScene.h"
+#include "game/ui/SoundSwitch.h"
 #include "nativeplugin/PluginHost.h"
 #include "runtime/Errors.h"
 
@@ -54,6 +57,8 @@ struct Flags {
     int height = 720;
     int threads = 0;                      // renderer threads (0: min(4, cores))
     long long frames = 0;                 // stop after this many frames (0: no limit)
+    bool mute = false;                    // no sound this run
+    std::string recordAudio;              // WAV file of the mixed sound (headless only)
 };
 
 const char* kHelp =
@@ -68,6 +73,8 @@ const char* kHelp =
     "  --size WxH          window or frame size in pixels (default 1280x720)\n"
     "  --threads N         renderer threads (default: min(4, cores))\n"
     "  --frames N          stop after N frames (headless without --autoplay: 300 by default)\n"
+    "  --mute              no sound this run (the stored sound switch is kept)\n"
+    "  --record-audio FILE with --headless: write the mixed sound of the run to a WAV file\n"
     "  --help              this text\n";
 
 // A positive whole number, or nothing.
@@ -126,11 +133,17 @@ bool ParseFlags(int argc, char** argv, Flags& flags, bool& help, std::string& er
             if (!value(flags.screenshots)) return false;
         } else if (flag == "--data-dir") {
             if (!value(flags.dataDir)) return false;
+        } else if (flag == "--mute") {
+            flags.mute = true;
+        } else if (flag == "--record-audio") {
+            if (!value(flags.recordAudio)) return false;
         } else {
             error = "unknown flag '" + flag + "' (see --help)";
             return false;
         }
     }
+    if (!flags.recordAudio.empty() && !flags.headless)
+        return error = "--record-audio needs --headless (a window plays its sound on the device)", false;
     return true;
 }
 
@@ -212,6 +225,15 @@ int Run(const Flags& flags, Clock::time_point started) {
     }
     engine::EngineHost& host = headless ? headless->Host() : *windowHost;
 
+    // Sound: the device in a window; headless, mixed at every frame's end and heard only in a
+    // recording. Focus loss pauses it with the game.
+    engine::AudioOutput audio({.useDevice = !flags.headless});
+    if (flags.mute) Snowpaint::SoundSwitch::MuteForThisRun();
+    if (!flags.recordAudio.empty()) {
+        std::string audioError;
+        if (!audio.StartRecording(flags.recordAudio, audioError)) throw runtime::IOError("--record-audio: " + audioError);
+    }
+
     WatchFocus();
     const Snowpaint::GameSceneParts parts = Snowpaint::BuildGameScene();
     Snowpaint::AutoPlayer* player = flags.autoplay > 0 ? AddAutoPlayer(parts, flags.autoplay) : nullptr;
@@ -243,6 +265,12 @@ int Run(const Flags& flags, Clock::time_point started) {
     }
     const double loopSeconds = std::chrono::duration<double>(Clock::now() - loopStart).count();
     engine::PreferencesStore::Save();
+    if (!flags.recordAudio.empty()) {
+        std::string audioError;
+        if (!audio.StopRecording(audioError)) throw runtime::IOError("--record-audio: " + audioError);
+        std::printf("snowpaint: recorded %.1f s of sound to %s\n",
+                    static_cast<double>(audio.RenderedFrames()) / audio.SampleRate(), flags.recordAudio.c_str());
+    }
 
     if (flags.dev) {
         std::printf("snowpaint: %lld frames, %.2f ms per frame, first frame after %.0f ms, "

@@ -24,6 +24,7 @@
 #include "game/scene/FieldView.h"
 #include "game/scene/FieldBackdrop.h"
 #include "game/scene/SceneEffects.h"
+#include "game/scene/SceneSound.h"
 #include "game/ui/FitCanvasScaler.h"
 #include "runtime/Errors.h"
 
@@ -407,6 +408,7 @@ GameSceneParts BuildGameScene(const GameSceneOptions& options) {
     parts.game->confetti = parts.confetti;
     parts.game->hint = parts.hint;
     controller->SetActive(true);
+    parts.sound = AddSceneSound(parts, assets / "sounds");
     return parts;
 }
 

@@ -17,8 +17,8 @@
 //   - the crosshair (with steam and splash particles at the aim point), the level panel and the
 //     result popup from game/ui/HudBuilder.h; the confetti (paper bits in six colours, falling
 //     and spinning); the hint ("Hold and drag" with a hand); the event system; the input;
-//   - last, the level controller Game, wired to all of them and switched on, which starts the
-//     stored level.
+//   - the level controller Game, wired to all of them and switched on, which starts the
+//     stored level; last, the sound listener (SceneSound, sounds from assets/sounds).
 // Config::Init() must have run. A missing or unreadable asset raises runtime::IOError naming
 // the file; no drawing at all is an IOError too. Effects (stream, steam, splash, confetti) are
 // on kEffectsLayer, which the snapshot camera does not render. Main thread only.
@@ -67,6 +67,7 @@ struct GameSceneParts {
     engine::SceneObject* hint = nullptr;
     std::vector<engine::Texture2D*> dotted;        // drawings as shown, one per level
     std::vector<engine::Texture2D*> solid;         // the same as solid shapes
+    class SceneSound* sound = nullptr;             // the sound listener (game/scene/SceneSound.h)
 };
 
 // The layer of particle effects, left out of the popup's pictures.

@@ -187,7 +187,8 @@ CrosshairParts BuildCrosshair(const CrosshairOptions& options) {
 
 // ---- Level panel -------------------------------------------------------------------------------
 
-// Caption top centre, undo top left, done bottom centre (hidden, pops in when shown).
+// Caption top centre, undo top left, speaker top right, done bottom centre (hidden, pops in
+// when shown).
 LevelPanelParts BuildLevelPanel(int sortOrder) {
     LevelPanelParts parts;
     parts.canvas = NewCanvas("LevelPanelCanvas", sortOrder, 720.0f);
@@ -210,6 +211,7 @@ LevelPanelParts BuildLevelPanel(int sortOrder) {
     done->Owner()->AddComponent<PopOnEnable>();
     AddText(NewStretched("Label", done)->Owner(), "DONE", 48);
     done->Owner()->SetActive(false);
+    parts.soundButton = BuildSoundButton(parts.root->transform());
 
     parts.panel = parts.root->AddComponent<LevelPanel>();
     parts.panel->levelText = parts.caption;

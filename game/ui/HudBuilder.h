@@ -42,6 +42,7 @@
 #include "game/LevelPanel.h"
 #include "game/LevelResultPopup.h"
 #include "game/SlideProgressBar.h"
+#include "game/ui/SoundButton.h"
 
 namespace Snowpaint {
 
@@ -80,6 +81,7 @@ struct LevelPanelParts {
     engine::Text* caption = nullptr;               // "LEVEL n", top centre
     engine::Button* undoButton = nullptr;          // round icon button, top left
     engine::Button* doneButton = nullptr;          // wide button, bottom centre (hidden at first)
+    SoundButton* soundButton = nullptr;            // speaker, top right
 };
 
 // The level panel on its own canvas; the done button starts hidden.
