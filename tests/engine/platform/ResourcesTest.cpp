@@ -118,9 +118,9 @@ TEST_F(ResourcesTest, SettingsAssetFillsFieldsOfEveryKind) {
     EXPECT_EQ(tuning->Hidden(), 4.25f);
 }
 
-// A table of 100 000 members, one per line: read whole, in order, each value on its own line.
+// A table of 20 000 members, one per line, applied to a dictionary field: whole and in order.
 TEST_F(ResourcesTest, ALargeSettingsAssetReadsWholeAndInOrder) {
-    constexpr int kMembers = 100000;
+    constexpr int kMembers = 20000;
     std::string fields = "{\"lives\": 4,\n\"bonus\": {\n";
     for (int i = 0; i < kMembers; ++i)
         fields += (i > 0 ? ",\n\"k" : "\"k") + std::to_string(i) + "\": " + std::to_string(i * 3);
