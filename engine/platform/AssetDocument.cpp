@@ -36,17 +36,20 @@ public:
 
     ReadingIterator(const char* at, const char** furthest) : at(at), furthest(furthest) {}
 
+    // The next byte.
     reference operator*() const { return *at; }
     // Moving past a byte means the library has read it.
     ReadingIterator& operator++() {
         *furthest = ++at;
         return *this;
     }
+    // The same, handing back the position before.
     ReadingIterator operator++(int) {
         ReadingIterator before = *this;
         ++*this;
         return before;
     }
+    // Same position.
     bool operator==(const ReadingIterator& other) const { return at == other.at; }
     bool operator!=(const ReadingIterator& other) const { return at != other.at; }
 
@@ -62,15 +65,19 @@ public:
 
     // Moves forward to the offset (an earlier one starts again from the top).
     void MoveTo(size_t offset) {
-        if (offset < scanned) scanned = lineStart = 0, line = 1;
+        if (offset < scanned) {
+            scanned = 0;
+            lineStart = 0;
+            line = 1;
+        }
         for (; scanned < offset && scanned < text.size(); ++scanned)
             if (text[scanned] == '\n') {
                 ++line;
                 lineStart = scanned + 1;
             }
     }
-    int Line() const { return line; }
-    int Column() const { return static_cast<int>(scanned - lineStart + 1); }
+    int Line() const { return line; }                                         // of the offset
+    int Column() const { return static_cast<int>(scanned - lineStart + 1); }  // of the offset
 
 private:
     std::string_view text;
@@ -116,30 +123,37 @@ public:
     }
 
     // ---- The library's events ----------------------------------------------------------------
+    // Scalars become values at the start of their token.
     bool null() { return Add(StartValue(AssetValue::Kind::Null)); }
     bool boolean(bool value) {
         AssetValue item = StartValue(AssetValue::Kind::Bool);
         item.boolean = value;
         return Add(std::move(item));
     }
+    // Numbers of every kind are kept as their source text (see Number).
     bool number_integer(Json::number_integer_t) { return Number(); }
     bool number_unsigned(Json::number_unsigned_t) { return Number(); }
     bool number_float(Json::number_float_t, const std::string&) { return Number(); }
+    // The decoded text of a string value.
     bool string(std::string& value) {
         AssetValue item = StartValue(AssetValue::Kind::String);
         item.text = std::move(value);
         return Add(std::move(item));
     }
-    bool binary(Json::binary_t&) { return true; }   // never raised for JSON text
+    // Never raised for JSON text.
+    bool binary(Json::binary_t&) { return true; }
+    // Objects and arrays open a container and close it again.
     bool start_object(size_t) { return Open(AssetValue::Kind::Object); }
+    bool end_object() { return Close(); }
+    bool start_array(size_t) { return Open(AssetValue::Kind::Array); }
+    bool end_array() { return Close(); }
+    // The name of the next member; names that come twice are refused when the object closes.
     bool key(std::string& name) {
         tokenEnd = Read();
         pendingKey = std::move(name);
         return true;
     }
-    bool end_object() { return Close(); }
-    bool start_array(size_t) { return Open(AssetValue::Kind::Array); }
-    bool end_array() { return Close(); }
+    // The library's refusal, at the byte it stopped on (its position counts from 1).
     bool parse_error(size_t position, const std::string&, const nlohmann::detail::exception& error) {
         FailAt(position > 0 ? position - 1 : 0, LibraryMessage(error));
     }

@@ -1,4 +1,4 @@
-// framework/android/ZuAndroidJavaCallback.cpp - the callback proxy and its twelve overloads
+// framework/android/ZuAndroidJavaCallback.cpp - the callback proxy, its twelve overloads and the dummy that owns deferred calls
 
 #include "framework/android/ZuAndroidJavaCallback.h"
 
