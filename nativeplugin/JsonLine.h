@@ -1,8 +1,10 @@
 // nativeplugin/JsonLine.h - one compact JSON object, written field by field
 //
-// The desktop classes keep their records as JSON lines (one object per line). Strings are
-// escaped so that a value can never break out of its field or its line: quotes, backslashes
-// and control characters are escaped, and bytes that are not valid UTF-8 become U+FFFD.
+// The desktop classes keep their records as JSON lines (one object per line), written with
+// nlohmann's JSON library. Members keep the order they were added in; adding a key again sets
+// its value in place. Strings are escaped so that a value can never break out of its field or
+// its line (quotes, backslashes and control characters are escaped), and bytes that are not
+// valid UTF-8 become U+FFFD.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +13,8 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 namespace nativeplugin {
 
@@ -24,14 +28,10 @@ public:
     JsonLine& Add(std::string_view key, int64_t value);                       // "key":42
     // "key":{"k1":"v1",...} in the order given.
     JsonLine& AddObject(std::string_view key, const std::vector<std::pair<std::string, std::string>>& entries);
-    std::string Text() const { return "{" + body + "}"; }                   // the object, no newline
-
-    // value as a quoted, escaped JSON string.
-    static std::string Quote(std::string_view value);
+    std::string Text() const;                                                 // the object, no newline
 
 private:
-    void Key(std::string_view key);            // the separator and "key":
-    std::string body;                          // the fields so far
+    nlohmann::ordered_json object = nlohmann::ordered_json::object();        // the fields so far
 };
 
 }  // namespace nativeplugin

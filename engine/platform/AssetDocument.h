@@ -1,12 +1,14 @@
-// engine/platform/AssetDocument.h - a small, strict JSON reader for the engine's data assets
+// engine/platform/AssetDocument.h - a strict JSON reader for the engine's data assets
 //
 // Settings assets are JSON documents of this shape:
 //   { "type": "Snowpaint.Configuration.Config",
 //     "fields": { "startPeingDelay": 1.0, "progressForStar": [0.6, 0.8, 0.95] } }
-// The reader accepts standard JSON only (no comments, no trailing commas, no duplicate keys),
-// keeps object members in document order and remembers each value's line and column so errors
-// can point at it. Numbers keep their source text, so 64-bit integers are read exactly.
-// Parse errors are runtime::FormatError with "<source>:<line>:<column>: <what>".
+// The reader (nlohmann's JSON parser underneath) accepts standard JSON only (no comments, no
+// trailing commas, no duplicate keys, strings in UTF-8), keeps object members in document order
+// and remembers each value's line and column so errors can point at it. Numbers keep their
+// source text, so 64-bit integers are read exactly. Nesting deeper than 256 is refused. Parse
+// errors are runtime::FormatError with "<source>:<line>:<column>: <what>". Reading takes time
+// linear in the size of the document.
 #pragma once
 
 #include <cstdint>
@@ -37,6 +39,7 @@ public:
 
 private:
     friend class AssetParser;
+    friend class AssetDocument;
     Kind kind = Kind::Null;
     bool boolean = false;
     double number = 0.0;

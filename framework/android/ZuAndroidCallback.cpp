@@ -4,9 +4,7 @@
 
 #include <cmath>
 
-#include "engine/core/MainThreadQueue.h"
 #include "framework/android/ZuAndroidJavaCallback.h"
-#include "framework/core/Scheduler.h"
 #include "runtime/TypeInfo.h"
 
 namespace ZuAndroidCallbackDetail {
@@ -24,18 +22,6 @@ std::string ArgumentKindName(const runtime::Value& value) {
 }
 
 }  // namespace ZuAndroidCallbackDetail
-
-namespace {
-
-// The scheduler; once the world has shut its singletons down there is none to defer to.
-Scheduler& RequireScheduler() {
-    Scheduler* scheduler = Scheduler::Instance();
-    if (scheduler == nullptr)
-        throw runtime::InvalidOperationError("No scheduler is running to deliver a deferred plugin callback");
-    return *scheduler;
-}
-
-}  // namespace
 
 // Checks the arguments against the delegate's parameters.
 void ZuAndroidCallback::Delegate::CheckArguments(const std::vector<runtime::Value>& args) const {
@@ -63,16 +49,5 @@ void ZuAndroidCallback::DynamicInvoke(std::vector<runtime::Value> args) const {
     proxyCallback.CheckArguments(args);  // a misfit fails here, on the calling thread
     Delegate callback = proxyCallback;
     runtime::Action<> task([callback, args = std::move(args)] { callback.Invoke(args); });
-    const float delay = time;
-    engine::Ref<engine::SceneObject> dummy = ZuAndroidJavaCallback::DummyObject();
-    if (dummy) {
-        RequireScheduler().CallMethodWithDelay(SchedulerTarget(dummy), task, delay, true);
-        return;
-    }
-    // The dummy went with its scene: a task on it would never run, so the main thread makes a
-    // fresh one first (the delay then starts at the next frame).
-    engine::MainThreadQueue::Post([task, delay] {
-        RequireScheduler().CallMethodWithDelay(SchedulerTarget(ZuAndroidJavaCallback::EnsureDummyObject()), task,
-                                               delay, true);
-    });
+    ZuAndroidJavaCallback::CallOnMainThread(task, time);
 }

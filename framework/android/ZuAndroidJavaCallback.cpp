@@ -1,17 +1,51 @@
-// framework/android/ZuAndroidJavaCallback.cpp - the callback proxy and its twelve overloads
+// framework/android/ZuAndroidJavaCallback.cpp - the callback proxy, its twelve overloads and the dummy that owns deferred calls
 
 #include "framework/android/ZuAndroidJavaCallback.h"
 
 #include <mutex>
 
+#include "engine/core/Component.h"
+#include "engine/core/MainThreadQueue.h"
 #include "framework/android/ZuAndroidCallback.h"
 #include "framework/android/ZuNativePlugin.h"
 #include "framework/core/Scheduler.h"
+#include "runtime/Errors.h"
 
 namespace {
 
 std::mutex dummyMutex;                                  // guards dummyObject
-engine::Ref<engine::SceneObject> dummyObject;           // the owner of deferred callbacks
+engine::Ref<engine::SceneObject> dummyObject;           // the owner of deferred callbacks; emptied when it goes
+
+// The scheduler; once the world has shut its singletons down there is none to defer to. Only
+// reads the instance, so the plugin's thread may ask (the proxy made it on the main thread).
+Scheduler& RequireScheduler() {
+    if (!Scheduler::HasFoundInstance())
+        throw runtime::InvalidOperationError("No scheduler is running to deliver a deferred plugin callback");
+    return *Scheduler::Instance();
+}
+
+// Moves the tasks of a dummy that went to a fresh one (main thread, at the start of a frame).
+void MoveTasksOfGoneDummy(const SchedulerTarget& gone) {
+    Scheduler* scheduler = Scheduler::InstanceIfExist();
+    if (scheduler == nullptr || !scheduler->HasMethodsForTarget(gone)) return;
+    scheduler->MoveAllMethodsToTarget(gone, SchedulerTarget(ZuAndroidJavaCallback::EnsureDummyObject()));
+}
+
+// Sits on the dummy to tell when it goes. Its tasks cannot move at once: the scene that takes
+// the fresh dummy may not exist yet (a load unloads first), so they move at the next frame.
+class DummyWatch : public engine::Component {
+public:
+    // Empties the slot, so that later hand-overs go through the main thread.
+    void OnDestroy() override {
+        engine::Ref<engine::SceneObject> gone(Owner());
+        {
+            std::lock_guard<std::mutex> lock(dummyMutex);
+            if (dummyObject.LifeRecord() == gone.LifeRecord()) dummyObject.Reset();
+        }
+        const SchedulerTarget target(gone);
+        engine::MainThreadQueue::Post([target] { MoveTasksOfGoneDummy(target); });
+    }
+};
 
 }  // namespace
 
@@ -120,15 +154,35 @@ ZU_PROXY_CALLBACK(int, bool)
 
 #undef ZU_PROXY_CALLBACK
 
-// The dummy object, made when it does not exist.
+// The dummy object, made when it does not exist (or is dead: the main thread may ask).
 engine::Ref<engine::SceneObject> ZuAndroidJavaCallback::EnsureDummyObject() {
     std::lock_guard<std::mutex> lock(dummyMutex);
-    if (!dummyObject) dummyObject = engine::SceneObject::Create("AndroidCallbacksDummy");
+    if (!dummyObject) {
+        engine::SceneObject* dummy = engine::SceneObject::Create("AndroidCallbacksDummy");
+        dummy->AddComponent<DummyWatch>();
+        dummyObject = dummy;
+    }
     return dummyObject;
 }
 
-// The current dummy object.
+// The current dummy object, whatever its state.
 engine::Ref<engine::SceneObject> ZuAndroidJavaCallback::DummyObject() {
     std::lock_guard<std::mutex> lock(dummyMutex);
     return dummyObject;
+}
+
+// The task joins the scheduler under the slot's lock, so it is either listed before the dummy's
+// end empties the slot (and then moves with the dummy's tasks) or sees the empty slot.
+void ZuAndroidJavaCallback::CallOnMainThread(const runtime::Action<>& task, float delay) {
+    {
+        std::lock_guard<std::mutex> lock(dummyMutex);
+        if (dummyObject.RawPointer() != nullptr) {
+            RequireScheduler().CallMethodWithDelay(SchedulerTarget(dummyObject), task, delay, true);
+            return;
+        }
+    }
+    // No dummy: the main thread makes a fresh one first (the delay then starts at the next frame).
+    engine::MainThreadQueue::Post([task, delay] {
+        RequireScheduler().CallMethodWithDelay(SchedulerTarget(EnsureDummyObject()), task, delay, true);
+    });
 }

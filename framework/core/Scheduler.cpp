@@ -134,6 +134,19 @@ void Scheduler::UnpauseAllMethodForTarget(SchedulerTarget target) {
     SetPaused([&](const SchedulerTask& task) { return task.Target == target; }, false);
 }
 
+// ---- Owners ------------------------------------------------------------------------------------
+
+// Tasks already listed for removal do not count: they will not run again.
+bool Scheduler::HasMethodsForTarget(SchedulerTarget target) const {
+    return !FindTasks([&](const SchedulerTask& task) { return task.Target == target && !IsBeingRemoved(task); }).empty();
+}
+
+// A pending task's fields belong to the main thread once it is listed: its maker let go of it.
+void Scheduler::MoveAllMethodsToTarget(SchedulerTarget from, SchedulerTarget to) {
+    for (const TaskPointer& task : FindTasks([&](const SchedulerTask& listed) { return listed.Target == from; }))
+        task->Target = to;
+}
+
 // ---- Frame -------------------------------------------------------------------------------------
 
 // The pending tasks join first, so a task added and removed within one frame never runs. The

@@ -44,6 +44,13 @@ public:
     void PauseAllMethodForTarget(SchedulerTarget target);
     void UnpauseAllMethodForTarget(SchedulerTarget target);
 
+    // ---- Owners -------------------------------------------------------------------------------
+    // Whether the target owns a task that is active or pending and not listed for removal.
+    bool HasMethodsForTarget(SchedulerTarget target) const;
+    // Hands every task of `from` (active or pending) to `to`, keeping its time (an owner that
+    // goes while its tasks must still run).
+    void MoveAllMethodsToTarget(SchedulerTarget from, SchedulerTarget to);
+
     // ---- Frame --------------------------------------------------------------------------------
     void OnUpdate() override;   // applies addList and removeList, then updates every task
 

@@ -1,6 +1,9 @@
 // framework/core/SchedulerTask.cpp - accumulating time and calling a scheduled method
 #include "framework/core/SchedulerTask.h"
 
+#include <cmath>
+#include <limits>
+
 #include "framework/core/Scheduler.h"
 
 // ---- SchedulerTarget ---------------------------------------------------------------------------
@@ -32,12 +35,14 @@ SchedulerTask::SchedulerTask(SchedulerTarget target, Callback method, float inte
       AutoRemove(autoRemove),
       IsNeedUnscaledDeltaTime(isNeedUseUnscaledDeltaTime) {}
 
-// The excess over the interval carries over to the next period. A one-shot task is handed back
-// to the scheduler even when its method throws, so a failing call is not repeated.
+// The excess over the interval carries over to the next period. An interval that is not a
+// number or is infinite is never reached (a negative infinity, like any negative interval, is
+// shorter than every frame). A one-shot task is handed back to the scheduler even when its
+// method throws, so a failing call is not repeated.
 void SchedulerTask::CustomUpdate(float deltaTime) {
     if (Target.IsNone() || !Method || Paused) return;
     Elapsed += deltaTime;
-    if (Elapsed < Interval) return;
+    if (IsNeverDue() || !(Elapsed >= Interval)) return;
     Elapsed -= Interval;
     std::shared_ptr<SchedulerTask> self = weak_from_this().lock();
     auto unscheduleIfOneShot = [&] {
@@ -53,8 +58,15 @@ void SchedulerTask::CustomUpdate(float deltaTime) {
     unscheduleIfOneShot();
 }
 
-// Time left until the next call, never below 0 nor above the interval.
+// Not a number, or positive infinity.
+bool SchedulerTask::IsNeverDue() const {
+    return std::isnan(Interval) || Interval == std::numeric_limits<float>::infinity();
+}
+
+// Time left until the next call, never below 0 nor above the interval; infinite for a task
+// that is never due.
 float SchedulerTask::GetRemainingTime() const {
+    if (IsNeverDue()) return std::numeric_limits<float>::infinity();
     float remaining = Interval - Elapsed;
     if (remaining < 0.0f) remaining = 0.0f;
     else if (remaining > Interval) remaining = Interval;

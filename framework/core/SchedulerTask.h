@@ -52,6 +52,8 @@ public:
 
     // Accumulates the step and calls Method once the interval is reached (at most once).
     void CustomUpdate(float deltaTime);
-    // Interval - Elapsed, clamped to 0..Interval.
+    // Interval - Elapsed, clamped to 0..Interval (infinite when never due).
     float GetRemainingTime() const;
+    // An interval that is not a number or +infinity: the task is never called.
+    bool IsNeverDue() const;
 };

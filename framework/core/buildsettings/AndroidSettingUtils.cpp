@@ -49,16 +49,32 @@ std::string ReplaceAll(const std::string& text, const std::string& from, const s
     return result.append(text, start, std::string::npos);
 }
 
-// The file joined to the asset folder as the combine rule does, refused when it lands outside.
+// Whether path lies strictly inside folder (both normal and absolute).
+bool IsInside(const fs::path& path, const fs::path& folder) {
+    const fs::path relative = path.lexically_relative(folder);
+    return !relative.empty() && relative != "." && *relative.begin() != "..";
+}
+
+// The file joined to the asset folder as the combine rule does, with every link on the way
+// (folders and the file itself) followed, so that the file edited is the real one; refused
+// when the text or the real path lands outside the folder. A template that is a link to a
+// file inside the folder is edited through the link, which stays a link.
 fs::path FileInAssetFolder(const std::string& file) {
     std::error_code error;
     fs::path folder = fs::absolute(engine::DataFolders::ApplicationDataFolder(), error).lexically_normal();
     if (error) folder = engine::DataFolders::ApplicationDataFolder().lexically_normal();
     const fs::path joined = fs::path(PathUtils::AppendPathComponent(folder.string(), file)).lexically_normal();
-    const fs::path relative = joined.lexically_relative(folder);
-    if (file.empty() || relative.empty() || relative == "." || *relative.begin() == "..")
+    const auto refuse = [&] {
         throw runtime::ArgumentError("The file must lie inside the asset folder " + folder.string() + ": " + file);
-    return joined;
+    };
+    if (file.empty() || !IsInside(joined, folder)) refuse();
+
+    const fs::path realFolder = fs::weakly_canonical(folder, error);
+    if (error) throw runtime::IOError("Cannot resolve the asset folder " + folder.string() + ": " + error.message());
+    const fs::path real = fs::weakly_canonical(joined, error);
+    if (error) throw runtime::IOError("Cannot resolve " + joined.string() + ": " + error.message());
+    if (!IsInside(real, realFolder)) refuse();
+    return real;
 }
 
 // The whole file as bytes.

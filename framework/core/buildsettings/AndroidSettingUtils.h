@@ -6,7 +6,9 @@
 // insertion is made once: running it again leaves the template as it is. The template is
 // rewritten through a temporary file renamed over it, so a failed write leaves the old template
 // whole. Read and write errors are runtime::IOError; a file outside the asset folder is refused
-// with runtime::ArgumentError.
+// with runtime::ArgumentError, also when a link inside the folder (to a folder or to the file)
+// leads outside. A template that is a link to a file inside the folder is edited through the
+// link: the target gets the new text and the link stays.
 //
 // The reflection operations answer from the runtime type registry: the target's registered type
 // and its bases. A null target or an unregistered value kind has no members. A component type

@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "runtime/Errors.h"
 
 using engine::AssetDocument;
@@ -50,6 +55,78 @@ TEST(AssetDocument, MalformedTextIsAFormatErrorWithLineAndColumn) {
         } catch (const runtime::FormatError& error) {
             EXPECT_EQ(std::string(error.what()).rfind(c.where, 0), 0u) << c.text << " -> " << error.what();
         }
+    }
+}
+
+TEST(AssetDocument, ValuesKnowWhereTheyStart) {
+    const AssetValue root = AssetDocument::ParseJson("{\n  \"n\": -12.5e1,\n\t\"s\" :\"\\u00e9x\",\"a\": [ true ,null,\n{}]\n}", "t");
+    struct Case {
+        const AssetValue* value;
+        int line, column;
+    };
+    const AssetValue& array = *root.Find("a");
+    const Case cases[] = {
+        {&root, 1, 1}, {root.Find("n"), 2, 8}, {root.Find("s"), 3, 7}, {&array, 3, 22},
+        {&array.Items()[0], 3, 24}, {&array.Items()[1], 3, 30}, {&array.Items()[2], 4, 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.value->Line(), c.line) << c.value->KindName();
+        EXPECT_EQ(c.value->Column(), c.column) << c.value->KindName();
+    }
+    EXPECT_EQ(root.Find("n")->Text(), "-12.5e1");
+    EXPECT_EQ(root.Find("s")->Text(), "\xC3\xA9x");
+}
+
+TEST(AssetDocument, NumbersKeepTheirSourceText) {
+    const AssetValue numbers =
+        AssetDocument::ParseJson("[-0, 18446744073709551615, 18446744073709551616, -9223372036854775808, 1E+2,0.5]", "t");
+    const std::vector<std::string> texts = {"-0", "18446744073709551615", "18446744073709551616",
+                                            "-9223372036854775808", "1E+2", "0.5"};
+    ASSERT_EQ(numbers.Items().size(), texts.size());
+    for (size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(numbers.Items()[i].Text(), texts[i]);
+    EXPECT_TRUE(std::signbit(numbers.Items()[0].Number()));
+    EXPECT_TRUE(numbers.Items()[2].IsIntegral());
+    EXPECT_FALSE(numbers.Items()[4].IsIntegral());
+    EXPECT_EQ(numbers.Items()[4].Number(), 100.0);
+}
+
+TEST(AssetDocument, ErrorsSayWhatIsWrongWithoutTheLibrarysTags) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"[1 2]", "t:1:4: syntax error while parsing array"},
+        {"\"bad \xff byte\"", "t:1:"},                     // not UTF-8
+        {"{\"a\": {\"b\": 1, \"b\": 2}}", "t:1:21: duplicate member \"b\""},
+        {"{\"x\": 1,\n \"y\": tru}", "t:2:"},
+    };
+    for (const auto& [text, start] : cases) {
+        try {
+            AssetDocument::ParseJson(text, "t");
+            ADD_FAILURE() << "accepted: " << text;
+        } catch (const runtime::FormatError& error) {
+            const std::string message = error.what();
+            EXPECT_EQ(message.rfind(start, 0), 0u) << message;
+            EXPECT_EQ(message.find("json.exception"), std::string::npos) << message;
+            EXPECT_GT(message.size(), message.find(": ") + 2) << message;   // a reason follows the position
+        }
+    }
+}
+
+// 100 000 members, one per line, the last one a duplicate: every member is compared, and the
+// refusal names the line of the second one.
+TEST(AssetDocument, ALargeObjectIsReadWholeAndItsDuplicatesAreFound) {
+    constexpr int kMembers = 100000;
+    std::string text = "{\n";
+    for (int i = 0; i < kMembers; ++i) text += "\"m" + std::to_string(i) + "\": " + std::to_string(i) + ",\n";
+    const AssetValue whole = AssetDocument::ParseJson(text.substr(0, text.size() - 2) + "\n}", "big");
+    ASSERT_EQ(whole.Members().size(), static_cast<size_t>(kMembers));
+    EXPECT_EQ(whole.Members().back().first, "m99999");
+    EXPECT_EQ(whole.Members().back().second.Line(), kMembers + 1);
+    EXPECT_EQ(whole.Members()[500].second.Text(), "500");
+    try {
+        AssetDocument::ParseJson(text + "\"m7\": 0}", "big");
+        ADD_FAILURE() << "the duplicate was accepted";
+    } catch (const runtime::FormatError& error) {
+        EXPECT_EQ(std::string(error.what()).rfind("big:" + std::to_string(kMembers + 2) + ":7: duplicate member \"m7\"", 0), 0u)
+            << error.what();
     }
 }
 

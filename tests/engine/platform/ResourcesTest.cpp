@@ -118,6 +118,26 @@ TEST_F(ResourcesTest, SettingsAssetFillsFieldsOfEveryKind) {
     EXPECT_EQ(tuning->Hidden(), 4.25f);
 }
 
+// A table of 20 000 members, one per line, applied to a dictionary field: whole and in order.
+TEST_F(ResourcesTest, ALargeSettingsAssetReadsWholeAndInOrder) {
+    constexpr int kMembers = 20000;
+    std::string fields = "{\"lives\": 4,\n\"bonus\": {\n";
+    for (int i = 0; i < kMembers; ++i)
+        fields += (i > 0 ? ",\n\"k" : "\"k") + std::to_string(i) + "\": " + std::to_string(i * 3);
+    fields += "\n}}";
+    WriteAsset("Large", fields);
+    std::shared_ptr<Tuning> tuning = Resources::LoadSettings<Tuning>("Large");
+    ASSERT_TRUE(tuning);
+    EXPECT_EQ(tuning->lives, 4);
+    ASSERT_EQ(tuning->bonus.Count(), kMembers);
+    int expected = 0;
+    for (const auto& [key, value] : tuning->bonus) {
+        ASSERT_EQ(key, "k" + std::to_string(expected)) << "out of order";
+        ASSERT_EQ(value, expected * 3);
+        ++expected;
+    }
+}
+
 TEST_F(ResourcesTest, FieldsMissingFromTheAssetKeepTheirDefaults) {
     WriteAsset("Partial", R"({"lives": 5})");
     auto tuning = Resources::Load<Tuning>("Partial");  // Load falls back to settings for registered types

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <mutex>
@@ -253,6 +254,77 @@ TEST_F(CallbackProxyTest, ADeferredCallAfterTheDummyWentStillRuns) {
     ASSERT_TRUE(runner.RunUntil([&] { return received.Count() == 1; }, 60));
     EXPECT_EQ(received.Texts(), std::vector<std::string>{"late"});
     EXPECT_TRUE(ZuAndroidJavaCallback::DummyObject());
+}
+
+TEST_F(CallbackProxyTest, ADeferredCallHandedOverBeforeASceneLoadRunsOnceInTheNextScene) {
+    auto proxy = ZuAndroidJavaCallback::ProxyCallback(Action<std::string>([this](std::string m) { received.Add(m); }), 0.25f);
+    runner.Step();
+    const double calledAt = engine::Time::UnscaledTime();
+    plugin->CallBack(proxy, {Value("before the load")});
+    runner.Step(3);   // waiting on the first dummy
+    engine::SceneManager::LoadScene("Next");
+    ASSERT_TRUE(runner.RunUntil([&] { return received.Count() == 1; }, 60));
+    EXPECT_EQ(received.Texts(), std::vector<std::string>{"before the load"});
+    EXPECT_EQ(received.Threads()[0], std::this_thread::get_id());
+    // The time waited before the load counts, give or take the frame of the move.
+    EXPECT_LE(received.Times()[0] - calledAt, 0.25 + 2 * runner.FixedStep());
+    engine::Ref<engine::SceneObject> dummy = ZuAndroidJavaCallback::DummyObject();
+    ASSERT_TRUE(dummy);
+    EXPECT_EQ(dummy->GetScene(), engine::SceneManager::ActiveScene());
+    runner.Step(30);
+    EXPECT_EQ(received.Count(), 1u);
+    EXPECT_TRUE(Scheduler::Instance()->ActiveTasks().empty());
+    EXPECT_TRUE(Scheduler::Instance()->PendingTasks().empty());
+}
+
+// Plugin threads hand over deferred calls while the main thread runs frames and loads scenes
+// (each load takes the dummy with it): every call runs exactly once, on the main thread, and
+// no task is left behind. Run under ThreadSanitizer too.
+TEST_F(CallbackProxyTest, DeferredCallsFromPluginThreadsRunOnceEachAcrossSceneLoads) {
+    constexpr int kThreads = 3;
+    constexpr int kCallsPerThread = 600;
+    constexpr int kCalls = kThreads * kCallsPerThread;
+    const std::thread::id mainThread = std::this_thread::get_id();
+    std::vector<int> runs(kCalls, 0);    // touched only on the main thread
+    std::atomic<int> offMainThread{0};
+    int delivered = 0;
+    Action<int> count([&](int id) {
+        if (std::this_thread::get_id() != mainThread) {
+            ++offMainThread;
+            return;
+        }
+        ++runs[static_cast<size_t>(id)];
+        ++delivered;
+    });
+    const std::vector<ZuAndroidJavaCallback::Proxy> proxies = {
+        ZuAndroidJavaCallback::ProxyCallback(count, 0.0f), ZuAndroidJavaCallback::ProxyCallback(count, 0.0f),
+        ZuAndroidJavaCallback::ProxyCallback(count, 0.02f), ZuAndroidJavaCallback::ProxyCallback(count, 0.05f)};
+
+    std::atomic<int> producing{kThreads};
+    std::vector<std::thread> pluginThreads;
+    for (int t = 0; t < kThreads; ++t)
+        pluginThreads.emplace_back([&, t] {
+            for (int i = 0; i < kCallsPerThread; ++i) {
+                const int id = t * kCallsPerThread + i;
+                proxies[static_cast<size_t>(id) % proxies.size()]->Invoke("OnCallback", {Value(int32_t{id})});
+                if (i % 16 == 0) std::this_thread::yield();
+            }
+            --producing;
+        });
+
+    int frames = 0;
+    for (; (producing > 0 || delivered < kCalls) && frames < 20000; ++frames) {
+        runner.Step();
+        if (frames % 3 == 0) engine::SceneManager::LoadScene(frames % 2 == 0 ? "Even" : "Odd");
+    }
+    for (std::thread& thread : pluginThreads) thread.join();
+    runner.Step(10);
+
+    EXPECT_EQ(offMainThread.load(), 0);
+    EXPECT_EQ(delivered, kCalls);
+    for (int id = 0; id < kCalls; ++id) ASSERT_EQ(runs[static_cast<size_t>(id)], 1) << "call " << id;
+    EXPECT_TRUE(Scheduler::Instance()->ActiveTasks().empty());
+    EXPECT_TRUE(Scheduler::Instance()->PendingTasks().empty());
 }
 
 TEST(ZuAndroidCallback, SetupKeepsTheDelegateAndTheDelay) {

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -234,6 +237,31 @@ TEST_F(SchedulerTest, TaskWhoseOwnerIsGoneIsSkippedButStaysListed) {
     EXPECT_EQ(TaskCount(), 1u);
 }
 
+TEST_F(SchedulerTest, TasksOfAGoneOwnerMoveToANewOneWithTheTimeTheyWaited) {
+    engine::SceneObject* gone = engine::SceneObject::Create("Gone");
+    const engine::Ref<engine::SceneObject> goneHandle(gone);
+    engine::SceneObject* heir = engine::SceneObject::Create("Heir");
+    int calls = 0;
+    scheduler->CallMethodWithDelay(goneHandle, [&] { ++calls; }, 1.0f, false);   // four frames
+    runner.Step(2);
+    scheduler->CallMethodWithDelay(goneHandle, [&] { ++calls; }, 0.0f, false);   // still pending
+    EXPECT_TRUE(scheduler->HasMethodsForTarget(goneHandle));
+    engine::Object::DestroyImmediate(gone);
+    runner.Step(1);
+    EXPECT_EQ(calls, 0);   // skipped while its owner is gone
+
+    scheduler->MoveAllMethodsToTarget(goneHandle, heir);
+    EXPECT_FALSE(scheduler->HasMethodsForTarget(goneHandle));
+    EXPECT_TRUE(scheduler->HasMethodsForTarget(heir));
+    runner.Step(1);
+    EXPECT_EQ(calls, 1);   // the zero delay
+    runner.Step(1);
+    EXPECT_EQ(calls, 2);   // two frames before the owner went, two after
+    EXPECT_FALSE(scheduler->HasMethodsForTarget(heir));   // both listed for removal
+    runner.Step(1);
+    EXPECT_EQ(TaskCount(), 0u);
+}
+
 TEST_F(SchedulerTest, EngineObjectTargetsMatchByIdentity) {
     engine::SceneObject* object = engine::SceneObject::Create("Owner");
     const SchedulerTarget target(object);
@@ -275,6 +303,49 @@ TEST_F(SchedulerTest, RemainingTimeIsClampedToTheInterval) {
         task.Elapsed = c.elapsed;
         EXPECT_FLOAT_EQ(task.GetRemainingTime(), c.remaining) << c.interval << " " << c.elapsed;
     }
+}
+
+// Not a number and +infinity are never reached; -infinity is shorter than any frame, like every
+// negative interval, and its elapsed time stays a number that keeps it due.
+TEST_F(SchedulerTest, IntervalsThatAreNotFiniteFireNeverOrEveryFrame) {
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    struct Case {
+        float interval;
+        size_t callsIn8Frames;
+    };
+    const Case cases[] = {{kNaN, 0}, {kInfinity, 0}, {-kInfinity, 8}, {-1.0f, 8}};
+    for (const Case& c : cases) {
+        Owner repeating;
+        Owner oneShot;
+        scheduler->ScheduleMethod(&repeating, runtime::Bind(&repeating, &Owner::Tick), c.interval, false);
+        scheduler->CallMethodWithDelay(&oneShot, runtime::Bind(&oneShot, &Owner::Tick), c.interval, true);
+        runner.Step(8);
+        EXPECT_EQ(repeating.calls.size(), c.callsIn8Frames) << c.interval;
+        EXPECT_EQ(oneShot.calls.size(), std::min<size_t>(c.callsIn8Frames, 1)) << c.interval;
+        for (const Scheduler::TaskPointer& task : scheduler->ActiveTasks())
+            EXPECT_FALSE(std::isnan(task->Elapsed)) << c.interval;
+        scheduler->UnscheduleAllMethodForTarget(&repeating);
+        scheduler->UnscheduleAllMethodForTarget(&oneShot);
+        runner.Step();
+        EXPECT_EQ(TaskCount(), 0u);
+    }
+    // An interval changed to one that is not a number stops a running task.
+    scheduler->ScheduleMethod(&owner, tick, 0.25f, false);
+    runner.Step(2);
+    scheduler->ScheduleMethod(&owner, tick, kNaN, false);
+    runner.Step(4);
+    EXPECT_EQ(owner.calls.size(), 2u);
+}
+
+TEST_F(SchedulerTest, RemainingTimeOfATaskThatIsNeverDueIsInfinite) {
+    for (float interval : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+        SchedulerTask task(&owner, tick, interval, false);
+        task.Elapsed = 3.0f;
+        EXPECT_EQ(task.GetRemainingTime(), std::numeric_limits<float>::infinity());
+    }
+    SchedulerTask shorterThanAnyFrame(&owner, tick, -std::numeric_limits<float>::infinity(), false);
+    EXPECT_EQ(shorterThanAnyFrame.GetRemainingTime(), 0.0f);
 }
 
 TEST_F(SchedulerTest, TaskOutsideTheSchedulerCanBeUpdatedByHand) {

@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,49 @@ TEST_F(GradleTemplateTest, FileErrorsAndUnsafeFilesAreRefused) {
         EXPECT_THROW(AndroidSettingUtils::PutTextByTag(kTag, "x", outside), runtime::ArgumentError) << outside;
     // A full path that stays inside the asset folder is fine.
     EXPECT_TRUE(AndroidSettingUtils::PutTextByTag(kTag, "implementation 'a:b:1'", Template().string()));
+}
+
+// Links planted inside the asset folder that lead outside it: the outside files stay as they are.
+TEST_F(GradleTemplateTest, LinksThatLeadOutsideTheAssetFolderAreRefused) {
+    const std::filesystem::path outside = root.string() + "-outside";
+    std::filesystem::remove_all(outside);
+    std::filesystem::create_directories(outside);
+    std::ofstream(outside / "victim.gradle", std::ios::binary) << kThreeLines;
+    std::filesystem::create_directory_symlink(outside, root / "Plugins/Linked");
+    std::filesystem::create_symlink(outside / "victim.gradle", root / "Plugins/linked.gradle");
+    std::filesystem::create_symlink(root / "Plugins/Linked", root / "Plugins/LinkToLink");
+
+    const std::vector<std::string> files = {"Plugins/Linked/victim.gradle", "Plugins/linked.gradle",
+                                            "Plugins/LinkToLink/victim.gradle", (root / "Plugins/Linked/victim.gradle").string()};
+    for (const std::string& file : files)
+        EXPECT_THROW(AndroidSettingUtils::PutTextByTag(kTag, "implementation 'a:b:1'", file), runtime::ArgumentError) << file;
+    EXPECT_EQ(Read(outside / "victim.gradle"), kThreeLines);
+    EXPECT_TRUE(std::filesystem::is_symlink(root / "Plugins/linked.gradle"));
+    std::filesystem::remove_all(outside);
+}
+
+TEST_F(GradleTemplateTest, ATemplateThatIsALinkInsideTheFolderIsEditedThroughTheLink) {
+    Write("Shared/base.gradle", kThreeLines);
+    std::filesystem::remove(Template());
+    std::filesystem::create_symlink("../../Shared/base.gradle", Template());
+    ASSERT_TRUE(AndroidSettingUtils::PutTextByTag(kTag, "compile 'a:b:1'", "Plugins/Android/mainTemplate.gradle"));
+    EXPECT_TRUE(std::filesystem::is_symlink(Template()));
+    EXPECT_EQ(std::filesystem::read_symlink(Template()), "../../Shared/base.gradle");
+    EXPECT_EQ(Read(root / "Shared/base.gradle"), "dependencies {\nimplementation 'a:b:1'\n**CUSTOMDEPENDENCIES**\n}\n");
+    EXPECT_FALSE(AndroidSettingUtils::PutTextByTag(kTag, "compile 'a:b:1'", "Plugins/Android/mainTemplate.gradle"));
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(root / "Shared")) names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"base.gradle"});   // the temporary file went next to the target
+}
+
+TEST_F(GradleTemplateTest, AnAssetFolderReachedThroughALinkIsStillInside) {
+    const std::filesystem::path link = root.string() + "-link";
+    std::filesystem::remove(link);
+    std::filesystem::create_directory_symlink(root, link);
+    engine::DataFolders::SetReadOnlyDataFolder(link);
+    EXPECT_TRUE(AndroidSettingUtils::PutTextByTag(kTag, "implementation 'a:b:1'", "Plugins/Android/mainTemplate.gradle"));
+    EXPECT_NE(Read(Template()).find("implementation 'a:b:1'\n**CUSTOMDEPENDENCIES**"), std::string::npos);
+    std::filesystem::remove(link);
 }
 
 TEST_F(GradleTemplateTest, RewritingKeepsTheModeAndLeavesNoTemporaryFile) {
