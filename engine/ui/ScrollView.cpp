@@ -1,0 +1,86 @@
+// engine/ui/ScrollView.cpp - dragging and wheeling the content of a clipped viewport
+#include "engine/ui/ScrollView.h"
+
+#include <algorithm>
+
+#include "engine/core/SceneObject.h"
+#include "engine/input/Input.h"
+#include "engine/ui/RectMask.h"
+
+namespace engine {
+
+// ---- Offset ----------------------------------------------------------------------------------
+
+// Stores the offset within the content's overflow and moves the content there.
+void ScrollView::SetScrollOffset(float value) {
+    offset = std::clamp(value, 0.0f, MaxScrollOffset());
+    Apply();
+}
+
+// How much taller than the viewport the content is.
+float ScrollView::MaxScrollOffset() const {
+    const RectTransform* view = Viewport();
+    const RectTransform* inside = content.Get();
+    if (view == nullptr || inside == nullptr) return 0.0f;
+    return std::max(0.0f, inside->Size().y - view->Size().y);
+}
+
+// The content's top edge sits `offset` above the viewport's top edge.
+void ScrollView::Apply() {
+    RectTransform* inside = content.Get();
+    if (inside == nullptr) return;
+    const Vector2 position(inside->AnchoredPosition().x, offset);
+    if (inside->AnchoredPosition() != position) inside->SetAnchoredPosition(position);
+}
+
+// ---- Pointer ---------------------------------------------------------------------------------
+
+// A drag of the view begins.
+void ScrollView::OnBeginDrag(PointerEventData& event) {
+    (void)event;
+    dragging = true;
+}
+
+// The content follows the pointer's vertical movement (pixels to canvas units).
+void ScrollView::OnDrag(PointerEventData& event) {
+    SetScrollOffset(offset + event.delta.y / CanvasScale());
+}
+
+// The drag is over.
+void ScrollView::OnEndDrag(PointerEventData& event) {
+    (void)event;
+    dragging = false;
+}
+
+// ---- Hooks -----------------------------------------------------------------------------------
+
+// The viewport clips what it shows.
+void ScrollView::OnCreate() {
+    if (GetComponent<RectMask>() == nullptr) Owner()->AddComponent<RectMask>();
+}
+
+// The wheel over the view scrolls it; a content that changed size is kept in range.
+void ScrollView::OnUpdate() {
+    const RectTransform* view = Viewport();
+    const Vector2 wheel = Input::ScrollDelta();
+    float target = offset;
+    if (view != nullptr && wheel.y != 0.0f && view->WorldRect().Contains(Input::MousePosition()))
+        target -= wheel.y * wheelStep;
+    SetScrollOffset(target);
+}
+
+// ---- Helpers ---------------------------------------------------------------------------------
+
+// The viewport's rectangle.
+RectTransform* ScrollView::Viewport() const { return dynamic_cast<RectTransform*>(transform()); }
+
+// World (pixel) size of one canvas unit, from the viewport's world scale.
+float ScrollView::CanvasScale() const {
+    const RectTransform* view = Viewport();
+    if (view == nullptr) return 1.0f;
+    const float units = view->Size().y;
+    const float pixels = view->WorldRect().height;
+    return units > 0.0f && pixels > 0.0f ? pixels / units : 1.0f;
+}
+
+}  // namespace engine
