@@ -6,6 +6,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
 #include "engine/ui/RectMask.h"
+#include "engine/ui/VerticalLayout.h"
 
 namespace engine {
 
@@ -61,6 +62,8 @@ void ScrollView::OnCreate() {
 
 // The wheel over the view scrolls it; a content that changed size is kept in range.
 void ScrollView::OnUpdate() {
+    if (RectTransform* inside = content.Get())
+        if (auto* layout = inside->GetComponent<VerticalLayout>()) layout->Rebuild();   // this frame's size
     const RectTransform* view = Viewport();
     const Vector2 wheel = Input::ScrollDelta();
     float target = offset;
