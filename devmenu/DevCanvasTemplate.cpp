@@ -29,7 +29,7 @@ using engine::Vector2;
 // ---- Looks -----------------------------------------------------------------------------------
 
 constexpr int kSortOrder = 1000;                                  // above the game's canvases
-constexpr Color kBackdrop{0.0f, 0.0f, 0.0f, 0.55f};
+constexpr Color kBackdrop{0.0f, 0.0f, 0.0f, 0.0f};   // drawn as nothing, yet keeps the pointer off the game
 constexpr Color kPanel{0.10f, 0.11f, 0.14f, 1.0f};
 constexpr Color kHeader{0.15f, 0.16f, 0.20f, 1.0f};
 constexpr Color kRow{0.17f, 0.18f, 0.22f, 1.0f};

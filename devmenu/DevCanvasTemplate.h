@@ -6,7 +6,7 @@
 //                    matched half and half), its ray-cast receiver and the DevCanvas component
 //     EventSystem    inactive template of a UI event system
 //     DevMenuButton  the floating "DEV" button (DraggableButton) at the right edge, shown
-//     DevMenu        the window, closed: a dimmed backdrop that keeps the pointer off the game,
+//     DevMenu        the window, closed: a clear backdrop that keeps the pointer off the game,
 //                    a panel (DevMenuPanelFitter) with a header, "Developer menu" and a close
 //                    button, and a scroll view whose content stacks the controls
 //     Templates      inactive: the seven control templates, copied by the window
