@@ -279,7 +279,7 @@ SceneObject* DevCanvasTemplate::Build() {
     SceneObject* close = Rect("Close", header->transform(), Vector2(1, 0), Vector2(1, 1), -150, 10, 12, 10);
     menu->buttonClose = PushButton(close, kClose, "CLOSE");
 
-    SceneObject* viewport = Rect("Scroll", panel->transform(), Vector2(0, 0), Vector2(1, 1), 8, 8, 8, kHeaderHeight + 8);
+    SceneObject* viewport = Rect("Scroll", panel->transform(), Vector2(0, 0), Vector2(1, 1), 8, 8, 20, kHeaderHeight + 8);
     Paint(viewport, Color(0.0f, 0.0f, 0.0f, 0.0f));
     viewport->AddComponent<engine::RectMask>();
     auto* scroll = viewport->AddComponent<engine::ScrollView>();
@@ -290,6 +290,11 @@ SceneObject* DevCanvasTemplate::Build() {
     contentRect->SetSizeDelta(Vector2(0.0f, 0.0f));
     content->AddComponent<engine::VerticalLayout>();
     scroll->SetContent(contentRect);
+    SceneObject* track = Rect("Scrollbar", panel->transform(), Vector2(1, 0), Vector2(1, 1), -14, 10, 6, kHeaderHeight + 10);
+    Paint(track, kRow, false);
+    SceneObject* handle = Fill("Handle", track->transform());
+    Paint(handle, kMuted, false);
+    scroll->SetScrollbarHandle(static_cast<RectTransform*>(handle->transform()));
     menu->widgetsParent = content->transform();
 
     SceneObject* templates = Rect("Templates", root->transform(), Vector2(0, 0), Vector2(1, 1));

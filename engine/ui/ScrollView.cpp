@@ -32,6 +32,24 @@ void ScrollView::Apply() {
     if (inside == nullptr) return;
     const Vector2 position(inside->AnchoredPosition().x, offset);
     if (inside->AnchoredPosition() != position) inside->SetAnchoredPosition(position);
+    ShowScrollbar();
+}
+
+// The handle spans the visible share of the track, from the top; hidden when all fits.
+void ScrollView::ShowScrollbar() {
+    RectTransform* bar = handle.Get();
+    const RectTransform* view = Viewport();
+    const RectTransform* inside = content.Get();
+    if (bar == nullptr || view == nullptr || inside == nullptr) return;
+    const float total = inside->Size().y;
+    const float visible = view->Size().y;
+    const bool needed = total > visible + 0.5f && total > 0.0f;
+    if (bar->Owner()->ActiveSelf() != needed) bar->Owner()->SetActive(needed);
+    if (!needed) return;
+    const float top = 1.0f - offset / total;
+    const float bottom = std::max(0.0f, top - visible / total);
+    const Vector2 min(bar->AnchorMin().x, bottom), max(bar->AnchorMax().x, top);
+    if (bar->AnchorMin() != min || bar->AnchorMax() != max) bar->SetAnchors(min, max);
 }
 
 // ---- Pointer ---------------------------------------------------------------------------------

@@ -7,7 +7,9 @@
 // that takes drags itself, like a slider) moves the content with the pointer; the mouse wheel
 // over the viewport scrolls WheelStep canvas units per notch. The offset (how far the content's
 // top sits above the viewport's top, canvas units) stays within 0 .. MaxScrollOffset(), which
-// is the content's overflow; content shorter than the view does not move.
+// is the content's overflow; content shorter than the view does not move. An optional
+// scrollbar handle (a rectangle inside a vertical track) shows which part of the content is in
+// view; it is hidden while everything fits.
 #pragma once
 
 #include "engine/core/CloneContext.h"
@@ -21,6 +23,8 @@ class ScrollView : public CopyableComponent<ScrollView>, public BeginDragHandler
 public:
     RectTransform* Content() const { return content.Get(); }
     void SetContent(RectTransform* value) { content = value; }
+    RectTransform* ScrollbarHandle() const { return handle.Get(); }
+    void SetScrollbarHandle(RectTransform* value) { handle = value; }
     float WheelStep() const { return wheelStep; }                     // canvas units per notch
     void SetWheelStep(float value) { wheelStep = value; }
 
@@ -35,14 +39,19 @@ public:
 
     void OnCreate() override;
     void OnUpdate() override;                                         // wheel, and re-clamps
-    void RemapReferences(const CloneContext& context) override { context.RemapInPlace(content); }
+    void RemapReferences(const CloneContext& context) override {
+        context.RemapInPlace(content);
+        context.RemapInPlace(handle);
+    }
 
 private:
     RectTransform* Viewport() const;
     float CanvasScale() const;                                        // pixels per canvas unit
     void Apply();                                                     // puts the content at offset
+    void ShowScrollbar();                                             // the handle's span
 
     Ref<RectTransform> content;
+    Ref<RectTransform> handle;
     float wheelStep = 60.0f;
     float offset = 0.0f;
     bool dragging = false;

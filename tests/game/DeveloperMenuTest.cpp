@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "devmenu/DevCanvas.h"
+#include "devmenu/DevMenuManager.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/backend/HeadlessBackend.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/RenderTexture.h"
@@ -31,10 +33,23 @@ namespace {
 
 using engine::Vector2;
 
+// One entry of every kind, to see every control in the screenshot.
+class EveryControlPage : public DevMenu::BaseDevContent {
+public:
+    EveryControlPage() {
+        AddSeparator("Every control")
+            .AddSlider("Stream speed", 0.35f, 0.0f, 2.0f, nullptr)
+            .AddSwitchWidget("Drawing", {"Star", "House", "Tree"}, 1, nullptr)
+            .AddInputIntWidget("Level", nullptr)
+            .AddColorWidget("Melt colour", engine::Color(0.95f, 0.8f, 0.2f, 1.0f), nullptr);
+    }
+};
+
 class DeveloperMenuTest : public ::testing::Test {
 protected:
     void TearDown() override {
         backend.reset();
+        extraPage.reset();
         engine::JavaBridge::Install(previousHost);
         plugin.reset();
         engine::RenderTexture::ReleaseAllTemporary();
@@ -95,6 +110,7 @@ protected:
     std::shared_ptr<engine::JavaClassProvider> previousHost;
     std::unique_ptr<engine::HeadlessBackend> backend;
     Snowpaint::GameSceneParts parts;
+    std::unique_ptr<DevMenu::BaseDevContent> extraPage;   // outlives the canvas
 };
 
 TEST_F(DeveloperMenuTest, APlainRunShowsNoButtonAndBuildsNoMenu) {
@@ -168,6 +184,8 @@ TEST_F(DeveloperMenuTest, TheGamesPageHidesTheNamedPartsOfTheRenderedDisplay) {
 
 TEST_F(DeveloperMenuTest, OpenMenuInPortrait) {
     Start(720, 1280, true);
+    extraPage = std::make_unique<EveryControlPage>();
+    DevMenu::DevMenuManager::Initialize(*extraPage);
     engine::SceneObject* button = Canvas()->ButtonDevMenu()->Owner();
     const engine::Rect area = static_cast<engine::RectTransform*>(button->transform())->WorldRect();
     EXPECT_GE(area.x, 0.0f);
@@ -176,6 +194,10 @@ TEST_F(DeveloperMenuTest, OpenMenuInPortrait) {
     backend->Step(1);
     ASSERT_TRUE(Canvas()->IsDevMenuVisible());
     Save("devmenu_720x1280.png");
+    auto* scroll = Canvas()->DevMenu()->WidgetsParent()->Owner()->Parent()->GetComponent<engine::ScrollView>();
+    scroll->SetScrollOffset(scroll->MaxScrollOffset());
+    backend->Step(1);
+    Save("devmenu_720x1280_end.png");
 }
 
 }  // namespace

@@ -103,6 +103,20 @@ TEST_F(ScrollViewTest, RowsOutsideTheViewportAreNeitherDrawnNorHit) {
     EXPECT_EQ(clicked, (std::vector<int>{2}));
 }
 
+TEST_F(ScrollViewTest, ScrollbarHandleShowsTheVisibleShareAndHidesWhenAllFits) {
+    SceneObject* track = MakeRect("Track", canvasObject, {0, 0}, {0, 0}, {310, 50}, {10, 200}, {0, 0});
+    SceneObject* handle = MakeRect("Handle", track, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    scroll->SetScrollbarHandle(RectOf(handle));
+    scroll->SetScrollOffset(0.0f);
+    EXPECT_FLOAT_EQ(RectOf(handle)->AnchorMax().y, 1.0f);
+    EXPECT_NEAR(RectOf(handle)->AnchorMin().y, 1.0f - 200.0f / 690.0f, 1e-5f);
+    scroll->SetScrollOffset(490.0f);
+    EXPECT_NEAR(RectOf(handle)->AnchorMin().y, 0.0f, 1e-5f);
+    for (int i = 1; i < 10; ++i) viewport->FindChild("Content/Row" + std::to_string(i))->SetActive(false);
+    Step();
+    EXPECT_FALSE(handle->ActiveSelf());
+}
+
 TEST_F(ScrollViewTest, ViewportGetsItsMaskAtCreation) {
     EXPECT_NE(viewport->GetComponent<RectMask>(), nullptr);
 }
