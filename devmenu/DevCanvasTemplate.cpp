@@ -186,7 +186,6 @@ UISeparatorWidget* DevCanvasTemplate::MakeSeparatorWidget(Transform* parent) {
     auto* control = row->AddComponent<UISeparatorWidget>();
     control->label = Label(Rect("Label", row->transform(), Vector2(0, 0), Vector2(1, 1), 16, 8, 16, 4), "Section",
                            TextAnchor::LowerLeft, kHeading, 26);
-    control->label->SetText("<b>Section</b>");
     Paint(Rect("Rule", row->transform(), Vector2(0, 0), Vector2(1, 0), 16, 0, 16, -2), kHeading, false);
     return control;
 }
@@ -200,7 +199,7 @@ UISliderWidget* DevCanvasTemplate::MakeSliderWidget(Transform* parent) {
     control->sliderValue = Label(Rect("Value", row->transform(), Vector2(0, 0), Vector2(kLabelSplit, 0.45f), 16, 6, 4, 0),
                                  "0.0", TextAnchor::MiddleLeft, kHeading, 22);
     SceneObject* sliderObject = Rect("Slider", row->transform(), Vector2(kControlStart, 0.45f), Vector2(1, 1), 12, 6, 24, 10);
-    engine::Image* track = Paint(sliderObject, kTrack);
+    Paint(sliderObject, kTrack);
     SceneObject* area = Fill("Fill Area", sliderObject->transform());
     SceneObject* fill = Rect("Fill", area->transform(), Vector2(0, 0), Vector2(0, 1));
     Paint(fill, kButton, false);
@@ -211,7 +210,6 @@ UISliderWidget* DevCanvasTemplate::MakeSliderWidget(Transform* parent) {
     slider->SetTargetGraphic(knob);
     slider->SetFillRect(static_cast<RectTransform*>(fill->transform()));
     slider->SetHandleRect(static_cast<RectTransform*>(handle->transform()));
-    (void)track;
     control->slider = slider;
     control->minValue = Label(Rect("Min", row->transform(), Vector2(kControlStart, 0), Vector2(0.70f, 0.45f), 4, 4, 4, 0),
                               "0.0", TextAnchor::MiddleLeft, kMuted, 20);

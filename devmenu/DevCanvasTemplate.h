@@ -8,7 +8,7 @@
 //     DevMenuButton  the floating "DEV" button (DraggableButton) at the right edge, shown
 //     DevMenu        the window, closed: a clear backdrop that keeps the pointer off the game,
 //                    a panel (DevMenuPanelFitter) with a header, "Developer menu" and a close
-//                    button, and a scroll view whose content stacks the controls
+//                    button, a scroll view whose content stacks the controls, and its scrollbar
 //     Templates      inactive: the seven control templates, copied by the window
 // The Make* functions build one control template each under a parent (tests use them too).
 // Canvas units: controls are full-width rows of the panel, labels on the left, the control on

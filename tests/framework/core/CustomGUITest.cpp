@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "engine/core/HeadlessRunner.h"
+#include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
@@ -66,9 +67,9 @@ protected:
 
 TEST_F(CustomGUITest, OutsideDevelopmentBuildsItRemovesItselfAndNeverDraws) {
     testsupport::ScopedDevelopmentBuild release(false);
-    CustomGUI* gui = Make();
+    engine::Ref<CustomGUI> gui = Make();
     runner.Step(1);
-    EXPECT_FALSE(gui->IsAlive());
+    EXPECT_FALSE(gui);
     StepWith([](InputFeed& f) { f.MouseDown(engine::MouseButton::Right, {10, 10}); });
     EXPECT_FALSE(CustomGUI::IsDebugGuiShown());
     EXPECT_EQ(draws, 0);
