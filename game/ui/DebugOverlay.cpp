@@ -1,10 +1,12 @@
 // game/ui/DebugOverlay.cpp - frame timing hooks and the overlay's panel
 #include "game/ui/DebugOverlay.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <unistd.h>
 
+#include "engine/core/Time.h"
 #include "engine/input/Screen.h"
 #include "engine/ui/ImmediateGui.h"
 #include "framework/core/CustomGUI.h"
@@ -42,11 +44,12 @@ void DebugOverlay::Mark(int step) {
     renderMs = Millis(marks[1], marks[2]);
     presentMs = Millis(marks[2], marks[3]);
     ++windowFrames;
-    const double elapsed = std::chrono::duration<double>(now - windowStart).count();
+    const double clock = engine::Time::RealtimeSinceStartup();
+    const double elapsed = clock - windowStart;
     if (elapsed >= kWindowSeconds) {
         framesPerSecond = windowFrames / elapsed;
         windowFrames = 0;
-        windowStart = now;
+        windowStart = clock;
         residentMb = ResidentMegabytes();
     }
 }
@@ -57,14 +60,16 @@ void DebugOverlay::Mark(int step) {
 std::string DebugOverlay::Text() const {
     char coverage[32] = "-";
     if (snow) std::snprintf(coverage, sizeof coverage, "%.1f %%", snow->Progress() * 100.0);
+    char fps[16] = "-";
+    if (framesPerSecond > 0.0) std::snprintf(fps, sizeof fps, "%.0f", framesPerSecond);
     char text[256];
     std::snprintf(text, sizeof text,
-                  "FPS %.0f\nupdate %.2f ms  render %.2f ms  present %.2f ms\nmemory %.1f MB\ncoverage %s",
-                  framesPerSecond, updateMs, renderMs, presentMs, residentMb, coverage);
+                  "FPS %s\nupdate %.2f ms  render %.2f ms  present %.2f ms\nmemory %.1f MB\ncoverage %s",
+                  fps, updateMs, renderMs, presentMs, residentMb, coverage);
     return text;
 }
 
-// A dark box with the lines, sized to the screen's height.
+// A dark box with the lines at the bottom left (clear of the HUD's buttons), sized to the screen.
 void DebugOverlay::Draw() {
     const float height = static_cast<float>(engine::Screen::Height());
     const float width = static_cast<float>(engine::Screen::Width());
@@ -74,8 +79,9 @@ void DebugOverlay::Draw() {
     engine::GuiSkin& skin = engine::ImmediateGui::Skin();
     const int previous = skin.label.fontSize;
     skin.label.fontSize = fontSize;
-    engine::ImmediateGui::Box(engine::Rect(8.0f, 8.0f, boxWidth, boxHeight));
-    engine::ImmediateGui::Label(engine::Rect(8.0f + fontSize * 0.6f, 8.0f + fontSize * 0.5f, boxWidth - fontSize, boxHeight - fontSize),
+    const float top = std::max(8.0f, height - 8.0f - boxHeight);
+    engine::ImmediateGui::Box(engine::Rect(8.0f, top, boxWidth, boxHeight));
+    engine::ImmediateGui::Label(engine::Rect(8.0f + fontSize * 0.6f, top + fontSize * 0.5f, boxWidth - fontSize, boxHeight - fontSize),
                                 Text());
     skin.label.fontSize = previous;
 }
@@ -87,7 +93,8 @@ void DebugOverlay::OnEnable() {
     using engine::FrameLoop;
     using engine::FramePhase;
     RemoveHooks();
-    windowStart = Clock::now();
+    windowStart = engine::Time::RealtimeSinceStartup();
+    windowFrames = 0;
     residentMb = ResidentMegabytes();
     hooks[0] = FrameLoop::AddHook(FramePhase::PollInput, [this] { Mark(0); }, 1000, "DebugOverlay input");
     hooks[1] = FrameLoop::AddHook(FramePhase::Render, [this] { Mark(1); }, 0, "DebugOverlay render");

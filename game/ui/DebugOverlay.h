@@ -1,7 +1,7 @@
 // game/ui/DebugOverlay.h - what the debug overlay shows in a development run
 //
-// While CustomGUI shows the overlay, a panel at the top left lists frames per second (over the
-// last half second of real time), the last frame's time split into update (input, components,
+// While CustomGUI shows the overlay, a panel at the bottom left lists frames per second (over
+// the last half second of the engine's real time), the last frame's time split into update (input, components,
 // tasks, tweens), render (cameras, canvases, GUI, end of frame) and present, the resident
 // memory and the snow's measured coverage. The times come from frame hooks around those
 // steps; the memory is read twice a second. Needs a Snow to show the coverage (else "-").
@@ -40,7 +40,7 @@ private:
     engine::FrameLoop::HookId hooks[4] = {};              // input end, render start, present start, end
     Clock::time_point marks[4];                           // this frame's stamps
     double updateMs = 0.0, renderMs = 0.0, presentMs = 0.0;   // the last whole frame
-    Clock::time_point windowStart;                        // frames-per-second window
+    double windowStart = 0.0;                             // frames-per-second window (real time)
     int windowFrames = 0;
     double framesPerSecond = 0.0;
     double residentMb = 0.0;

@@ -25,8 +25,11 @@
 #include "game/Config.h"
 #include "game/SnowpaintDevContent.h"
 #include "game/scene/GameScene.h"
+#include "game/ui/DebugOverlay.h"
 #include "game/ui/DeveloperTools.h"
+#include "framework/core/CustomGUI.h"
 #include "nativeplugin/PluginHost.h"
+#include "support/ScopedDevelopmentBuild.h"
 
 namespace gametest {
 namespace {
@@ -180,6 +183,30 @@ TEST_F(DeveloperMenuTest, TheGamesPageHidesTheNamedPartsOfTheRenderedDisplay) {
     EXPECT_EQ(Region(caption), withHud);
     EXPECT_EQ(shown.back(), false);
     DevMenu::DevCanvas::OnDevContentEnable -= record;
+}
+
+TEST_F(DeveloperMenuTest, F3ShowsTheDebugOverlayOverTheGameAndHidesItAgain) {
+    testsupport::ScopedDevelopmentBuild development(true);   // what --dev turns on
+    CustomGUI::ResetState();
+    Start(1280, 720, true);
+    auto* overlay = engine::Object::FindObjectOfType<Snowpaint::DebugOverlay>();
+    ASSERT_NE(overlay, nullptr);
+    const engine::Rect corner(8, 8, 300, 100);   // the panel's part at the bottom left
+    backend->Step(40);
+    const std::vector<engine::Color32> without = Region(corner);
+    backend->PressKey(engine::KeyCode::F3);
+    backend->Step(40);
+    ASSERT_TRUE(CustomGUI::IsDebugGuiShown());
+    EXPECT_NE(Region(corner), without);
+    const std::string text = overlay->Text();
+    EXPECT_NE(text.find("FPS 60"), std::string::npos) << text;   // the headless fixed step
+    EXPECT_NE(text.find("update"), std::string::npos);
+    EXPECT_NE(text.find("coverage 0.0 %"), std::string::npos);
+    EXPECT_GT(Snowpaint::DebugOverlay::ResidentMegabytes(), 1.0);
+    Save("debug_overlay_1280x720.png");
+    backend->PressKey(engine::KeyCode::F3);
+    backend->Step(2);
+    EXPECT_FALSE(CustomGUI::IsDebugGuiShown());
 }
 
 TEST_F(DeveloperMenuTest, OpenMenuInPortrait) {
