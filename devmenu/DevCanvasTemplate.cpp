@@ -2,6 +2,12 @@
 #include "devmenu/DevCanvasTemplate.h"
 
 #include "devmenu/DevMenuPanelFitter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/graphics/Texture2D.h"
 #include "engine/platform/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ColorPicker.h"
@@ -50,6 +56,38 @@ constexpr float kControlStart = 0.44f;                            // controls ri
 constexpr float kHeaderHeight = 72.0f;
 
 // ---- Building blocks -------------------------------------------------------------------------
+
+constexpr int kDiscSize = 64;                                     // texels of the round sprite
+
+// A white disc with a soft one-texel edge, made once and kept for the whole run.
+engine::Texture2D* Disc() {
+    static engine::Texture2D* disc = [] {
+        auto* texture = new engine::Texture2D(kDiscSize, kDiscSize, engine::TextureFormat::RGBA32, false);
+        const float radius = kDiscSize * 0.5f;
+        std::vector<engine::Color32> texels(static_cast<size_t>(kDiscSize) * kDiscSize);
+        for (int y = 0; y < kDiscSize; ++y) {
+            for (int x = 0; x < kDiscSize; ++x) {
+                const float dx = x + 0.5f - radius, dy = y + 0.5f - radius;
+                const float coverage = std::clamp(radius - std::sqrt(dx * dx + dy * dy) + 0.5f, 0.0f, 1.0f);
+                texels[static_cast<size_t>(y) * kDiscSize + x] = engine::Color32(255, 255, 255, static_cast<uint8_t>(coverage * 255.0f + 0.5f));
+            }
+        }
+        texture->SetPixels32(texels);
+        texture->SetFilterMode(engine::FilterMode::Bilinear);
+        texture->SetWrapMode(engine::TextureWrapMode::Clamp);
+        texture->Apply(false);
+        return texture;
+    }();
+    return disc;
+}
+
+// Rounds an image's corners to `radius` canvas units (a 9-slice of the disc).
+void Round(engine::Image* image, float radius) {
+    const float half = kDiscSize * 0.5f;
+    image->SetSprite(engine::Sprite::Of(Disc(), engine::Vector4(half, half, half, half)));
+    image->SetImageType(engine::Image::Type::Sliced);
+    image->SetPixelsPerUnitMultiplier(radius / half);
+}
 
 // A rectangle under parent spanning the anchors, inset by left, bottom, right, top units.
 SceneObject* Rect(const std::string& name, Transform* parent, Vector2 anchorMin, Vector2 anchorMax,
@@ -126,7 +164,8 @@ DraggableButton* MakeDevButton(Transform* parent) {
     rect->SetPivot(Vector2(0.5f, 0.5f));
     rect->SetSizeDelta(Vector2(84.0f, 84.0f));
     rect->SetAnchoredPosition(Vector2(-58.0f, 0.0f));
-    PushButton(object, kDevButton, "DEV");
+    PushButton(object, kDevButton, "<b>DEV</b>");
+    Round(object->GetComponent<engine::Image>(), 42.0f);
     return object->AddComponent<DraggableButton>();
 }
 
@@ -276,6 +315,7 @@ SceneObject* DevCanvasTemplate::Build() {
           TextAnchor::MiddleLeft, kText, 30);
     SceneObject* close = Rect("Close", header->transform(), Vector2(1, 0), Vector2(1, 1), -150, 10, 12, 10);
     menu->buttonClose = PushButton(close, kClose, "CLOSE");
+    Round(close->GetComponent<engine::Image>(), 10.0f);
 
     SceneObject* viewport = Rect("Scroll", panel->transform(), Vector2(0, 0), Vector2(1, 1), 8, 8, 20, kHeaderHeight + 8);
     Paint(viewport, Color(0.0f, 0.0f, 0.0f, 0.0f));
