@@ -173,8 +173,27 @@ TEST_F(DeveloperMenuTest, TheGamesPageHidesTheNamedPartsOfTheRenderedDisplay) {
     backend->Tap(CentreOf(SwitchButton("Enable touch cross")));
     EXPECT_EQ(parts.levelPanel.root->ActiveSelf(), panel);
     EXPECT_EQ(parts.crosshair.ring->ActiveSelf(), ring);
+    closeMenu();
+
+    // Aiming with the marker off: the frame lacks exactly what the marker's ring draws.
+    const engine::Vector3 aim = parts.camera->WorldToScreenPoint(engine::Vector3(0.0f, 0.05f, -1.0f));
+    backend->PressAt(Vector2(aim.x, aim.y));
+    backend->Step(5);
+    ASSERT_TRUE(parts.crosshair.marker->ActiveInHierarchy());
+    // The ring's own rectangle (the charge bar under it fills while the pointer is held).
+    const engine::Rect marker = static_cast<engine::RectTransform*>(parts.crosshair.ring->transform())->WorldRect();
+    const std::vector<engine::Color32> withoutRing = Region(marker);
+    Snowpaint::SnowpaintDevContent::OnUICrossActivated(true);
+    backend->Step(1);
+    EXPECT_NE(Region(marker), withoutRing);
+    Snowpaint::SnowpaintDevContent::OnUICrossActivated(false);
+    backend->Step(1);
+    EXPECT_EQ(Region(marker), withoutRing);
+    backend->Release();
+    backend->Step(2);
 
     // Everything on again: the frame shows the caption as before.
+    openMenu();
     backend->Tap(CentreOf(SwitchButton("Enable HUD")));
     backend->Tap(CentreOf(SwitchButton("Enable UI cross")));
     EXPECT_TRUE(parts.crosshair.ring->ActiveSelf());
