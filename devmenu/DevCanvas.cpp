@@ -1,8 +1,13 @@
 // devmenu/DevCanvas.cpp - opening and closing the menu, the button's image, the event system
 #include "devmenu/DevCanvas.h"
 
+#include <algorithm>
+
 #include "devmenu/BaseDevContent.h"
 #include "engine/core/CloneContext.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Screen.h"
+#include "engine/ui/RectTransform.h"
 
 namespace DevMenu {
 
@@ -18,6 +23,20 @@ void DevCanvas::OnCreate() {
         events->SetName("EventSystem");
         events->SetActive(true);
     }
+}
+
+// Moves the floating button back inside the screen when it sticks out.
+void DevCanvas::OnUpdate() {
+    if (!buttonDevMenu || !buttonDevMenu->Owner()->ActiveSelf()) return;
+    auto* rect = dynamic_cast<engine::RectTransform*>(buttonDevMenu->transform());
+    if (rect == nullptr) return;
+    const engine::Rect area = rect->WorldRect();
+    const float width = static_cast<float>(engine::Screen::Width());
+    const float height = static_cast<float>(engine::Screen::Height());
+    const float dx = std::clamp(area.x, 0.0f, std::max(0.0f, width - area.width)) - area.x;
+    const float dy = std::clamp(area.y, 0.0f, std::max(0.0f, height - area.height)) - area.y;
+    if (dx == 0.0f && dy == 0.0f) return;
+    rect->SetPosition(rect->Position() + engine::Vector3(dx, dy, 0.0f));
 }
 
 // Removes the three subscriptions.

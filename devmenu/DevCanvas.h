@@ -6,7 +6,9 @@
 // "UA button" switch to show or hide the button's image; a scene without a UI event system
 // gets one from eventSystemTemplate, as a child of the canvas. Opening shows the window and
 // hides the button; closing does the opposite; both raise OnDevContentEnable with the window's
-// new visibility. Pages subscribe to OnDevContentEnable before any canvas exists.
+// new visibility. Pages subscribe to OnDevContentEnable before any canvas exists. Every frame
+// the floating button is kept wholly on screen, so a window made smaller after a drag never
+// loses it.
 #pragma once
 
 #include <memory>
@@ -71,6 +73,7 @@ public:
     bool IsDevMenuVisible() const;                                // the window is shown
 
     void OnCreate() override;
+    void OnUpdate() override;                                     // keeps the button on screen
     void OnDestroy() override;
     void RemapReferences(const engine::CloneContext& context) override;
 

@@ -176,6 +176,25 @@ TEST_F(DevMenuTest, TapOpensDragDoesNotAndCloseClosesEachRaisingOnce) {
     EXPECT_EQ(page.shown, (std::vector<bool>{true, false}));
 }
 
+TEST_F(DevMenuTest, ASmallerScreenAfterADragKeepsTheButtonOnIt) {
+    TestPage page;
+    DevMenuManager::Initialize(page);
+    Step();
+    const Vector2 start = CentreOf(Button());
+    Press(start);
+    for (int i = 1; i <= 10; ++i) MoveTo(start + Vector2(-110.0f * i, 30.0f * i));
+    Release(start + Vector2(-1100, 300));
+    ResizeScreen(360, 720);   // portrait: the button, anchored at the right, would sit far off the left edge
+    Step(2);
+    const engine::Rect area = RectOf(Button())->WorldRect();
+    EXPECT_GE(area.x, 0.0f);
+    EXPECT_LE(area.x + area.width, 360.5f);
+    EXPECT_GE(area.y, 0.0f);
+    EXPECT_LE(area.y + area.height, 720.5f);
+    Tap(area.Center());
+    EXPECT_TRUE(Canvas()->IsDevMenuVisible());
+}
+
 TEST_F(DevMenuTest, ControlsWorkThroughThePointerInTheOpenWindow) {
     TestPage page;
     DevMenuManager::Initialize(page);
