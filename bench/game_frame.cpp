@@ -6,7 +6,9 @@
 // cameras (the stream and effects over the copied backdrop), the stream's particles alone, a
 // whole redraw of the backdrop (field and ground; only on view changes) and the canvases. The
 // rest of the whole frame is the game's own work (input, controller, strokes and their patches,
-// the backdrop copy). Milliseconds per frame.
+// the backdrop copy). WholeFrameWithDevMenu is the whole frame with the developer menu open over
+// the game (both of a development run's pages, the debug overlay switch and panel installed); the
+// stream grown before the menu opened keeps playing under it. Milliseconds per frame.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -25,6 +27,8 @@
 #include "engine/ui/UiSystem.h"
 #include "game/Config.h"
 #include "game/scene/GameScene.h"
+#include "game/ui/DeveloperTools.h"
+#include "devmenu/DevCanvas.h"
 #include "nativeplugin/PluginHost.h"
 
 namespace {
@@ -90,6 +94,19 @@ void WholeFrame(benchmark::State& state) {
     state.counters["particles"] = scene->parts.stream->ParticleCount();
 }
 
+// The whole frame with the developer menu open over the playing game.
+void WholeFrameWithDevMenu(benchmark::State& state) {
+    std::unique_ptr<PlayingScene> scene;
+    Setup(state, scene);
+    Snowpaint::InstallDeveloperTools(scene->parts.snow);
+    scene->backend.Step(1);
+    DevMenu::DevCanvas* canvas = engine::Object::FindObjectOfType<DevMenu::DevCanvas>(true);
+    canvas->ButtonDevMenu()->OnClick();   // as a tap would; the pointer stays held on the field
+    scene->backend.Step(1);
+    if (!canvas->IsDevMenuVisible()) state.SkipWithError("the menu did not open");
+    for (auto _ : state) state.SetIterationTime(Millis([&] { scene->Move(); }) / 1000.0);
+}
+
 // The cameras of one frame (main camera into the frame buffer), on the playing scene.
 void Cameras(benchmark::State& state) {
     std::unique_ptr<PlayingScene> scene;
@@ -149,6 +166,7 @@ void Sizes(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(WholeFrame)->Apply(Sizes);
+BENCHMARK(WholeFrameWithDevMenu)->Apply(Sizes);
 BENCHMARK(Cameras)->Apply(Sizes);
 BENCHMARK(BackdropRedraw)->Apply(Sizes);
 BENCHMARK(StreamParticles)->Apply(Sizes);

@@ -37,6 +37,7 @@
 #include "game/Progress.h"
 #include "game/autoplay/AutoPlayer.h"
 #include "game/scene/GameScene.h"
+#include "game/ui/DeveloperTools.h"
 #include "game/ui/SoundSwitch.h"
 #include "nativeplugin/PluginHost.h"
 #include "runtime/Errors.h"
@@ -69,7 +70,8 @@ const char* kHelp =
     "  --screenshots DIR   write PNG pictures of the playing field and the result popup to DIR\n"
     "  --data-dir DIR      keep the player's data (stored level) in DIR; the environment\n"
     "                      variable SNOWPAINT_DATA_DIR does the same; default: the user's data folder\n"
-    "  --dev               development build: log messages, print memory and timing at exit\n"
+    "  --dev               development build: the developer menu (DEV button), the debug overlay\n"
+    "                      (F3 or right click), log messages, memory and timing printed at exit\n"
     "  --size WxH          window or frame size in pixels (default 1280x720)\n"
     "  --threads N         renderer threads (default: min(4, cores))\n"
     "  --frames N          stop after N frames (headless without --autoplay: 300 by default)\n"
@@ -236,6 +238,7 @@ int Run(const Flags& flags, Clock::time_point started) {
 
     WatchFocus();
     const Snowpaint::GameSceneParts parts = Snowpaint::BuildGameScene();
+    if (flags.dev) Snowpaint::InstallDeveloperTools(parts.snow);   // the DEV button and the F3 overlay
     Snowpaint::AutoPlayer* player = flags.autoplay > 0 ? AddAutoPlayer(parts, flags.autoplay) : nullptr;
     int shot = 0;
     auto save = [&](const std::string& moment) {

@@ -55,6 +55,7 @@ KeyCode KeyFromSdl(SDL_Keycode key) {
     case SDLK_DOWN: return KeyCode::DownArrow;
     case SDLK_HOME: return KeyCode::Home;
     case SDLK_END: return KeyCode::End;
+    case SDLK_F3: return KeyCode::F3;
     default: return KeyCode::None;
     }
 }

@@ -18,6 +18,7 @@ enum class KeyCode {
     DownArrow,   // next line / item
     Home,        // start of line
     End,         // end of line
+    F3,          // developer overlay switch
     Count        // number of keys above (not a key)
 };
 

@@ -9,6 +9,7 @@
 #include "engine/math/Scalar.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiRenderer.h"
 #include "engine/ui/UiSystem.h"
@@ -24,20 +25,34 @@ std::vector<Canvas*>& EnabledCanvases() {
 
 uint64_t nextSerial = 1;
 
+// The overlap of two rectangles (empty, not negative, when they do not meet).
+Rect Intersection(const Rect& a, const Rect& b) {
+    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+    return Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
+}
+
 // Appends the graphics of object and its active subtree in draw order.
-void Collect(const SceneObject* object, float alpha, bool blocks, std::vector<CanvasEntry>& out) {
+void Collect(const SceneObject* object, float alpha, bool blocks, bool clipped, Rect clip,
+             std::vector<CanvasEntry>& out) {
     for (const CanvasGroup* group : object->GetComponents<CanvasGroup>()) {
         if (!group->Enabled()) continue;
         alpha *= group->Alpha();
         blocks = blocks && group->BlocksRaycasts();
     }
+    for (const RectMask* mask : object->GetComponents<RectMask>()) {
+        if (!mask->Enabled()) continue;
+        const Rect own = mask->ClipRect();
+        clip = clipped ? Intersection(clip, own) : own;
+        clipped = true;
+    }
     for (Graphic* graphic : object->GetComponents<Graphic>()) {
         if (!graphic->Enabled()) continue;
-        out.push_back({graphic, alpha, blocks, static_cast<int>(out.size())});
+        out.push_back({graphic, alpha, blocks, static_cast<int>(out.size()), clipped, clip});
     }
     for (int i = 0; i < object->ChildCount(); ++i) {
         const SceneObject* child = object->GetChild(i);
-        if (child->IsAlive() && child->ActiveSelf()) Collect(child, alpha, blocks, out);
+        if (child->IsAlive() && child->ActiveSelf()) Collect(child, alpha, blocks, clipped, clip, out);
     }
 }
 
@@ -100,7 +115,7 @@ void Canvas::RefreshLayout() {
 // Graphics of the active tree in draw order.
 void Canvas::CollectGraphics(std::vector<CanvasEntry>& out) const {
     out.clear();
-    if (Owner() != nullptr && Owner()->ActiveInHierarchy()) Collect(Owner(), 1.0f, true, out);
+    if (Owner() != nullptr && Owner()->ActiveInHierarchy()) Collect(Owner(), 1.0f, true, false, Rect(), out);
 }
 
 // Draws every graphic over what the renderer's target holds.
@@ -113,7 +128,12 @@ void Canvas::Render(UiRenderer& renderer) {
     for (const CanvasEntry& entry : entries) {
         if (entry.alpha <= 0.0f) continue;
         context.alpha = entry.alpha;
-        renderer.ResetClip();
+        if (entry.clipped) {
+            if (entry.clip.width <= 0.0f || entry.clip.height <= 0.0f) continue;
+            renderer.SetClip(entry.clip);
+        } else {
+            renderer.ResetClip();
+        }
         entry.graphic->Draw(renderer, context);
     }
     renderer.ResetClip();

@@ -11,6 +11,7 @@
 // ConstantPixelSize one unit is ScaleFactor pixels. The root rectangle gets anchors and pivot
 // (0, 0), size screen / scale and local scale `scale`, so world positions are screen pixels.
 // A canvas on an object below another canvas is treated as part of the outer one.
+// A RectMask (RectMask.h) clips the graphics below it to its rectangle, for drawing and hits.
 //
 // Layout is refreshed (RectTransform::ApplyLayout over the tree) by RefreshLayout, which the
 // event system and the renderer call every frame; a changed screen size is picked up there.
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
 
 namespace engine {
@@ -35,6 +37,8 @@ struct CanvasEntry {
     float alpha = 1.0f;               // product of group alphas
     bool blocksRaycasts = true;       // every group above blocks
     int order = 0;                    // draw index within the canvas
+    bool clipped = false;             // a RectMask above limits it to `clip`
+    Rect clip;                        // screen pixels, when clipped
 };
 
 class Canvas : public CopyableComponent<Canvas> {

@@ -1,6 +1,7 @@
 // engine/ui/Ui.h - the whole UI kit in one include
 //
-// Layout:    RectTransform, Canvas (screen-space overlay, scaling), CanvasGroup
+// Layout:    RectTransform, Canvas (screen-space overlay, scaling), CanvasGroup, VerticalLayout,
+//            ScrollView (with RectMask clipping)
 // Graphics:  Graphic, Image (Sprite), RawImage, Text (Font, TextLayout), Shadow, Outline
 // Controls:  Selectable, Button, Slider, Toggle, InputField, ColorPicker
 // Input:     EventSystem, UiRaycaster, EventHandlers (PointerDownHandler, DragHandler, ...)
@@ -19,7 +20,9 @@
 #include "engine/ui/ImmediateGui.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Sprite.h"
@@ -30,3 +33,4 @@
 #include "engine/ui/UiRaycaster.h"
 #include "engine/ui/UiRenderer.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/ui/VerticalLayout.h"

@@ -39,6 +39,7 @@ UiRaycastResult UiRaycaster::Raycast(Vector2 screenPoint) const {
         const Graphic* graphic = it->graphic;
         if (!graphic->RaycastTarget() || !it->blocksRaycasts) continue;
         if (!graphic->Owner()->IsChildOf(Owner())) continue;
+        if (it->clipped && !it->clip.Contains(screenPoint)) continue;
         if (!graphic->HitTest(screenPoint)) continue;
         result.graphic = it->graphic;
         result.canvas = canvas;

@@ -87,6 +87,13 @@ void UiRenderer::FillRect(const Rect& rect, Color color) {
     if (box.IsEmpty() || target.pixels == nullptr) return;
     const uint32_t r = ToByte(color.r), g = ToByte(color.g), b = ToByte(color.b), a = ToByte(color.a);
     if (a == 0) return;
+    if (a == 255) {
+        // Opaque: the colour replaces what is there (what blending would give), row by row.
+        const Color32 solid(static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b), 255);
+        for (int y = box.y0; y < box.y1; ++y)
+            std::fill_n(target.pixels + static_cast<ptrdiff_t>(y) * target.stride + box.x0, box.x1 - box.x0, solid);
+        return;
+    }
     for (int y = box.y0; y < box.y1; ++y) {
         Color32* row = target.pixels + static_cast<ptrdiff_t>(y) * target.stride;
         for (int x = box.x0; x < box.x1; ++x) Blend(row[x], r, g, b, a);
