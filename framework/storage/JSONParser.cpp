@@ -401,7 +401,8 @@ Value JSONParser::ParseInstance(const TypeInfo* type) {
     }
 }
 
-// A list of the element type; an array of it unless the requested type is generic.
+// A list of the element type; an array of it unless the requested type is generic. A colon
+// where an item should be makes the whole array null, like any other malformed item.
 Value JSONParser::ParseArray(const TypeInfo* type) {
     DepthGuard level(depth);
     runtime::TypeRegistry& registry = runtime::TypeRegistry::Instance();
@@ -415,6 +416,8 @@ Value JSONParser::ParseArray(const TypeInfo* type) {
         if (token == TOKEN::COMMA) continue;
         if (token == TOKEN::NONE) return Value();
         if (token == TOKEN::SQUARED_CLOSE) break;
+        // A colon is never consumed by the tokenizer: read as an item it would repeat forever.
+        if (token == TOKEN::COLON) return Value();
         Value item = ParseByToken(token, elementType);
         CheckStorable(item, elementType, "value");
         items.push_back(std::move(item));

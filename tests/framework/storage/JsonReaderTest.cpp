@@ -87,6 +87,7 @@ TEST(JsonReaderTest, ReadsEachKindOfTextAsTheRequestedType) {
         {"[1 2]", Object(), ValueKind::Array, "[1,2]"},
         {"[1", Object(), ValueKind::Null, "null"},
         {"[1,x]", Object(), ValueKind::Null, "null"},
+        {"[1:2]", Object(), ValueKind::Null, "null"},                               // a colon as an item
         {"{\"a\":1,\"b\":2.5}", Object(), ValueKind::Dictionary, "{\"a\":1,\"b\":2.5}"},
         {"{\"a\":1,\"a\":2}", Object(), ValueKind::Dictionary, "{\"a\":2}"},
         {"{\"a\" 1}", Object(), ValueKind::Null, "null"},
