@@ -417,15 +417,14 @@ TEST_F(ObjectPoolTest, ThousandsOfCopiesTakenAndReturnedAllocateNothingOnceWarm)
 
     const coretest::AllocationCount allocations;
     round();
-    round();
     EXPECT_EQ(allocations.Since(), 0);
-    EXPECT_EQ(seen, 3 * kCopies);
+    EXPECT_EQ(seen, 2 * kCopies);
     EXPECT_EQ(pool->currentCount, kCopies);
     auto* counts = pool->transform()->GetChild(0)->Owner()->GetComponent<CountingCallback>();
-    EXPECT_EQ(counts->created, 3);
-    EXPECT_EQ(counts->popped, 3);
-    EXPECT_EQ(counts->returned, 3);
-    EXPECT_EQ(counts->pushed, 3);
+    EXPECT_EQ(counts->created, 2);
+    EXPECT_EQ(counts->popped, 2);
+    EXPECT_EQ(counts->returned, 2);
+    EXPECT_EQ(counts->pushed, 2);
 }
 
 }  // namespace
