@@ -1,9 +1,8 @@
 // framework/core/BuildInfo.cpp - finding, reading and caching the build information file
 #include "framework/core/BuildInfo.h"
 
-#include <fstream>
+#include <cstdio>
 #include <mutex>
-#include <sstream>
 #include <system_error>
 
 #include "engine/platform/DataFolders.h"
@@ -42,14 +41,18 @@ bool IsFile(const fs::path& path) {
     return fs::is_regular_file(path, error);
 }
 
-// The whole file; IOError when it exists but cannot be read.
+// The whole file; IOError when it cannot be opened or a read fails part way.
 std::string ReadWhole(const fs::path& path) {
-    std::ifstream stream(path, std::ios::binary);
-    if (!stream) throw runtime::IOError("Cannot read the build information file " + path.string());
-    std::ostringstream text;
-    text << stream.rdbuf();
-    if (stream.bad()) throw runtime::IOError("Cannot read the build information file " + path.string());
-    return text.str();
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) throw runtime::IOError("Cannot read the build information file " + path.string());
+    std::string text;
+    char buffer[4096];
+    size_t count = 0;
+    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, count);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) throw runtime::IOError("Cannot read the build information file " + path.string());
+    return text;
 }
 
 // The file under the application's data folder, else under buildFolder (empty: none).

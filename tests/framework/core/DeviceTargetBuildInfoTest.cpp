@@ -163,11 +163,10 @@ TEST_F(BuildInfoTest, MissingOrMalformedFilesGiveNoEntries) {
     }
 }
 
-TEST_F(BuildInfoTest, AnUnreadableFileIsAnError) {
-    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
+TEST_F(BuildInfoTest, AFileThatCannotBeReadIsAnError) {
     BuildInfo::SetBuildDataFolder(fs::path());
-    Write("app", R"({"BuildNumber":"5"})");
-    fs::permissions(root / "app" / "Resources" / "build_info.json", fs::perms::none);
+    // A file whose every read fails, for any user: this process's memory read at offset 0.
+    fs::create_symlink("/proc/self/mem", root / "app" / "Resources" / "build_info.json");
     EXPECT_THROW(BuildInfo::GetInfoByKey("BuildNumber"), runtime::IOError);
 }
 
