@@ -30,6 +30,7 @@ struct BuildInfoState {
     std::optional<fs::path> buildDataFolder;           // replaced folder, when set
 };
 
+// Allocated once and never freed, so late readers never meet a destroyed lock.
 BuildInfoState& State() {
     static BuildInfoState* state = new BuildInfoState();
     return *state;

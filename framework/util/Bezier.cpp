@@ -25,13 +25,16 @@ std::vector<Point> Sample(int count, const Curve& curve) {
 
 // ---- Points --------------------------------------------------------------------------------------
 
+// start + t (end - start).
 Point Bezier::GetLinearPoint(Point start, Point end, float t) { return start + (end - start) * t; }
 
+// (1-t)^2 start + 2(1-t)t pivot + t^2 end.
 Point Bezier::GetQuadraticPoint(Point start, Point end, Point pivot, float t) {
     const float u = 1.0f - t;
     return start * (u * u) + pivot * (2.0f * u * t) + end * (t * t);
 }
 
+// The Bernstein weights of degree three over start, the pivots and end.
 Point Bezier::GetCubicPoint(Point start, Point end, Point pivot1, Point pivot2, float t) {
     const float u = 1.0f - t;
     return start * (u * u * u) + pivot1 * (3.0f * u * u * t) + pivot2 * (3.0f * u * t * t) + end * (t * t * t);
@@ -39,10 +42,12 @@ Point Bezier::GetCubicPoint(Point start, Point end, Point pivot1, Point pivot2, 
 
 // ---- Curves --------------------------------------------------------------------------------------
 
+// pointsCount points of the straight line after the start.
 std::vector<Point> Bezier::GetLinearCurve(Point start, Point end, int pointsCount) {
     return Sample(pointsCount, [&](float t) { return GetLinearPoint(start, end, t); });
 }
 
+// pointsCount points of the quadratic curve after the start.
 std::vector<Point> Bezier::GetQuadraticCurve(Point start, Point end, Point pivot, int pointsCount) {
     return Sample(pointsCount, [&](float t) { return GetQuadraticPoint(start, end, pivot, t); });
 }
@@ -62,6 +67,7 @@ std::vector<Point> Bezier::GetQuadraticCurve(Point start, Point end, float curvi
     return GetQuadraticCurve(start, end, pivot, pointsCount);
 }
 
+// The cubic curve, or the quadratic one when the pivots coincide.
 std::vector<Point> Bezier::GetCubicCurve(Point start, Point end, Point pivot1, Point pivot2, int points) {
     if (pivot1 == pivot2) return GetQuadraticCurve(start, end, pivot1, points);
     return Sample(points, [&](float t) { return GetCubicPoint(start, end, pivot1, pivot2, t); });

@@ -19,6 +19,7 @@ float MinChannel(engine::Color c) { return std::min({c.r, c.g, c.b}); }
 
 }  // namespace
 
+// r, g, b drawn in that order from [0, 1]; opaque.
 engine::Color ColorExtension::RandomColor() {
     const float r = runtime::Random::Range(0.0f, 1.0f);
     const float g = runtime::Random::Range(0.0f, 1.0f);
@@ -26,6 +27,7 @@ engine::Color ColorExtension::RandomColor() {
     return {r, g, b, 1.0f};
 }
 
+// The middle of the largest and smallest channel.
 float ColorExtension::GetBrightness(Color c) { return (MaxChannel(c) + MinChannel(c)) / 2.0f; }
 
 // The sector of the largest channel, 60 degrees each.
@@ -42,6 +44,7 @@ float ColorExtension::GetHue(Color c) {
     return hue;
 }
 
+// HSL saturation: the spread over the sum, or over its complement above mid lightness.
 float ColorExtension::GetSaturation(Color c) {
     const float max = MaxChannel(c);
     const float min = MinChannel(c);
@@ -50,10 +53,12 @@ float ColorExtension::GetSaturation(Color c) {
     return (max - min) / (2.0f - max - min);
 }
 
+// Each colour channel moved by shift and clamped; alpha kept.
 engine::Color ColorExtension::Shift(Color c, float shift) {
     return {engine::Clamp01(c.r + shift), engine::Clamp01(c.g + shift), engine::Clamp01(c.b + shift), c.a};
 }
 
+// Truncated bytes of the clamped channels, as hex.
 std::string ColorExtension::ToHex(Color c) {
     return Color32Extension::ToHex({TruncatedByte(c.r), TruncatedByte(c.g), TruncatedByte(c.b), TruncatedByte(c.a)});
 }

@@ -32,6 +32,7 @@ std::vector<float> SolveWithoutLinearTerm(double b, double c, double d, double e
 
 }  // namespace
 
+// Ferrari through the resolvent cubic, or the quadratic in x^2 when q = 0.
 std::vector<float> QuadraticFunction::Solutions(float /*a*/, float bf, float cf, float df, float ef) {
     const double b = bf, c = cf, d = df, e = ef;
     const double q = b * b * b / 8.0 - b * c / 2.0 + d;

@@ -11,6 +11,7 @@
 using engine::Transform;
 using engine::Vector3;
 
+// Anchors over the whole parent, no offsets, unit scale; plain transforms untouched.
 void SceneClassesExtension::FillParent(Transform* transform) {
     auto* rect = dynamic_cast<engine::RectTransform*>(transform);
     if (rect == nullptr) return;
@@ -20,16 +21,19 @@ void SceneClassesExtension::FillParent(Transform* transform) {
     rect->SetLocalScale(Vector3::one());
 }
 
+// The engine's deferred destroy of a live object.
 void SceneClassesExtension::SafeDestroy(engine::Object* o) {
     if (!ObjectExtension::IsNull(o)) engine::Object::Destroy(o);
 }
 
+// Local pose (0, 0, z), no rotation, unit scale.
 void SceneClassesExtension::LocalReset(Transform* transform, float z) {
     transform->SetLocalPosition({0.0f, 0.0f, z});
     transform->SetLocalRotation(engine::Quaternion::identity());
     transform->SetLocalScale(Vector3::one());
 }
 
+// World pose (0, 0, z), no rotation, unit world scale.
 void SceneClassesExtension::GlobalReset(Transform* transform, float z) {
     transform->SetPosition({0.0f, 0.0f, z});
     transform->SetRotation(engine::Quaternion::identity());

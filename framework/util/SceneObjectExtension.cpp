@@ -34,6 +34,7 @@ void ForTree(SceneObject* object, const Visit& visit) {
 
 // ---- Component searches --------------------------------------------------------------------------
 
+// The first component of exactly type on an active ancestor.
 Component* SceneObjectExtension::GetComponentOnlyInParent(const SceneObject* go, const std::type_info& type) {
     if (ObjectExtension::IsNull(go)) return nullptr;
     for (const SceneObject* at = go->Parent(); at != nullptr; at = at->Parent()) {
@@ -45,11 +46,13 @@ Component* SceneObjectExtension::GetComponentOnlyInParent(const SceneObject* go,
 
 // ---- Layers --------------------------------------------------------------------------------------
 
+// The layer of the whole subtree.
 void SceneObjectExtension::SetLayerRecursively(SceneObject* go, int newLayer) {
     if (ObjectExtension::IsNull(go)) return;
     ForTree(go, [newLayer](SceneObject* object) { object->SetLayer(newLayer); });
 }
 
+// Renderers get the layer (and order); canvases the order.
 void SceneObjectExtension::SetSortingLayerRecursively(SceneObject* go, int newLayer, std::optional<int> newOrder) {
     if (ObjectExtension::IsNull(go)) return;
     ForTree(go, [&](SceneObject* object) {
@@ -65,6 +68,7 @@ void SceneObjectExtension::SetSortingLayerRecursively(SceneObject* go, int newLa
 
 // ---- Immediate drawing ---------------------------------------------------------------------------
 
+// At unit scale.
 void SceneObjectExtension::Render(SceneObject* go, const engine::Vector3& position, const engine::Quaternion& rotation) {
     Render(go, position, rotation, engine::Vector3::one());
 }
@@ -114,6 +118,7 @@ void SceneObjectExtension::DrawPart(const engine::Mesh* mesh, const std::vector<
 
 // ---- Scene lists ---------------------------------------------------------------------------------
 
+// Every component of exactly type in the loaded scenes, inactive ones included.
 std::vector<Component*> SceneObjectExtension::GetAllObjectsInScene(const std::type_info& type) {
     std::vector<Component*> found;
     engine::ForEachSceneObject(true, [&](SceneObject* object) {

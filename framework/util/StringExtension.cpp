@@ -43,6 +43,7 @@ std::string StringExtension::GetShortNumberForm(std::string_view s) {
     return text;
 }
 
+// Every occurrence of removeChar dropped.
 std::optional<std::string> StringExtension::RemoveChars(NullableText s, char removeChar) {
     if (!s) return std::nullopt;
     std::string result;
@@ -52,10 +53,13 @@ std::optional<std::string> StringExtension::RemoveChars(NullableText s, char rem
     return result;
 }
 
+// Line feeds dropped.
 std::optional<std::string> StringExtension::RemoveCharsNewline(NullableText s) { return RemoveChars(s, ASCII_NL); }
 
+// Blanks dropped.
 std::optional<std::string> StringExtension::RemoveCharsWhiteSpace(NullableText s) { return RemoveChars(s, ASCII_WS); }
 
+// Bytes below 32 other than the line feed dropped.
 std::optional<std::string> StringExtension::RemoveCharsControl(NullableText s) {
     if (!s) return std::nullopt;
     std::string result;
@@ -83,6 +87,7 @@ std::string StringExtension::PascalToSnakeCase(std::string_view s) {
     return result;
 }
 
+// The text before the last match, replace, then the text after it.
 std::string StringExtension::ReplaceLastOccurrence(std::string_view source, std::string_view find, std::string_view replace) {
     const size_t at = find.empty() ? std::string_view::npos : source.rfind(find);
     if (at == std::string_view::npos) return std::string(source);
@@ -94,16 +99,19 @@ std::string StringExtension::ReplaceLastOccurrence(std::string_view source, std:
 
 // ---- Parsing -------------------------------------------------------------------------------------
 
+// A float of the current culture, or the default.
 float StringExtension::ParseFloat(NullableText str, float defaultValue) {
     float value = 0.0f;
     return str && runtime::TryParse(*str, value) ? value : defaultValue;
 }
 
+// A 32-bit integer of the current culture, or the default.
 int StringExtension::ParseInt(NullableText str, int defaultValue) {
     int32_t value = 0;
     return str && runtime::TryParse(*str, value) ? value : defaultValue;
 }
 
+// A 16-bit unsigned integer of the current culture, or the default.
 uint16_t StringExtension::ParseUShort(NullableText str, uint16_t defaultValue) {
     uint16_t value = 0;
     return str && runtime::TryParse(*str, value) ? value : defaultValue;
@@ -111,12 +119,14 @@ uint16_t StringExtension::ParseUShort(NullableText str, uint16_t defaultValue) {
 
 // ---- Searches ------------------------------------------------------------------------------------
 
+// The first byte the callback accepts.
 int StringExtension::IndexOf(std::string_view s, const std::function<bool(char)>& callback) {
     for (size_t i = 0; i < s.size(); ++i)
         if (callback(s[i])) return static_cast<int>(i);
     return -1;
 }
 
+// The last byte the callback accepts.
 int StringExtension::LastIndexOf(std::string_view s, const std::function<bool(char)>& callback) {
     for (size_t i = s.size(); i > 0; --i)
         if (callback(s[i - 1])) return static_cast<int>(i - 1);
