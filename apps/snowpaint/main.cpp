@@ -33,6 +33,7 @@
 #include "engine/platform/DataFolders.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/PreferencesStore.h"
+#include "framework/core/BuildInfo.h"
 #include "game/Config.h"
 #include "game/Progress.h"
 #include "game/autoplay/AutoPlayer.h"
@@ -280,6 +281,7 @@ int Run(const Flags& flags, Clock::time_point started) {
                     "resident memory %.1f MB (peak %.1f MB), %d renderer threads\n",
                     frames, frames > 0 ? loopSeconds * 1000.0 / static_cast<double>(frames) : 0.0, firstFrameMs,
                     StatusMegabytes("VmRSS:"), StatusMegabytes("VmHWM:"), threads);
+        std::printf("snowpaint: build %s, revision %s\n", BuildInfo::GetInfoByKey(BuildInfo::BuildNumberKey).c_str(), BuildInfo::GetInfoByKey("Revision").c_str());
     }
     if (player && player->Failed()) {
         std::fprintf(stderr, "snowpaint: autoplay failed: %s\n", player->Failure().c_str());

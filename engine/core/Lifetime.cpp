@@ -32,20 +32,44 @@ LifetimeState& State() {
     return *state;
 }
 
+// A borrowed list for one activation walk. Walks nest (a hook may activate another object), so
+// each walk takes its own list from a spare stack and gives it back with its capacity kept:
+// once warm, activating and deactivating objects allocates nothing.
+template <class T>
+class Snapshot {
+public:
+    Snapshot() {
+        std::vector<std::vector<T*>>& spare = Spare();
+        if (!spare.empty()) {
+            list = std::move(spare.back());
+            spare.pop_back();
+        }
+    }
+    ~Snapshot() {
+        list.clear();
+        Spare().push_back(std::move(list));
+    }
+    Snapshot(const Snapshot&) = delete;
+    Snapshot& operator=(const Snapshot&) = delete;
+
+    std::vector<T*> list;   // the snapshot itself
+
+private:
+    // Allocated once and never freed, like the rest of the state here.
+    static std::vector<std::vector<T*>>& Spare() {
+        static auto* spare = new std::vector<std::vector<T*>>();
+        return *spare;
+    }
+};
+
 // Snapshot of a scene object's live components.
-std::vector<Component*> ComponentsOf(const SceneObject* object) {
-    std::vector<Component*> list;
-    list.reserve(static_cast<size_t>(object->ComponentCount()));
+void ComponentsOf(const SceneObject* object, std::vector<Component*>& list) {
     for (int i = 0; i < object->ComponentCount(); ++i) list.push_back(object->ComponentAt(i));
-    return list;
 }
 
 // Snapshot of a scene object's children.
-std::vector<SceneObject*> ChildrenOf(const SceneObject* object) {
-    std::vector<SceneObject*> list;
-    list.reserve(static_cast<size_t>(object->ChildCount()));
+void ChildrenOf(const SceneObject* object, std::vector<SceneObject*>& list) {
     for (int i = 0; i < object->ChildCount(); ++i) list.push_back(object->GetChild(i));
-    return list;
 }
 
 }  // namespace
@@ -137,11 +161,15 @@ void Lifetime::ActivateComponent(Component* component) {
 
 // Walks the subtree that just became active; children inactive themselves stay untouched.
 void Lifetime::NotifyActivated(SceneObject* object) {
-    for (Component* component : ComponentsOf(object)) {
+    Snapshot<Component> components;
+    ComponentsOf(object, components.list);
+    for (Component* component : components.list) {
         if (!object->IsAlive() || !object->ActiveInHierarchy()) return;
         if (component->IsAlive() && component->Owner() == object) ActivateComponent(component);
     }
-    for (SceneObject* child : ChildrenOf(object)) {
+    Snapshot<SceneObject> children;
+    ChildrenOf(object, children.list);
+    for (SceneObject* child : children.list) {
         if (!object->IsAlive() || !object->ActiveInHierarchy()) return;
         if (child->IsAlive() && child->Parent() == object && child->ActiveSelf()) NotifyActivated(child);
     }
@@ -149,7 +177,9 @@ void Lifetime::NotifyActivated(SceneObject* object) {
 
 // Walks the subtree that just became inactive: tasks stop, OnDisable where OnEnable ran.
 void Lifetime::NotifyDeactivated(SceneObject* object) {
-    for (Component* component : ComponentsOf(object)) {
+    Snapshot<Component> components;
+    ComponentsOf(object, components.list);
+    for (Component* component : components.list) {
         if (!component->IsAlive()) continue;
         component->StopAllTasks();
         if (component->enableNotified) {
@@ -157,7 +187,9 @@ void Lifetime::NotifyDeactivated(SceneObject* object) {
             CallHook(component, &Component::OnDisable, "OnDisable");
         }
     }
-    for (SceneObject* child : ChildrenOf(object))
+    Snapshot<SceneObject> children;
+    ChildrenOf(object, children.list);
+    for (SceneObject* child : children.list)
         if (child->IsAlive() && child->Parent() == object && child->ActiveSelf()) NotifyDeactivated(child);
 }
 
