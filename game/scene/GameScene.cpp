@@ -143,7 +143,7 @@ engine::Camera* BuildMainCamera(engine::Transform* streamStart, float fieldSize)
     camera->SetFarClipPlane(200.0f);
     camera->SetClearFlags(engine::CameraClearFlags::Depth);
     camera->SetBackgroundColor(kSky);
-    camera->SetCullingMask(~(1 << kBackdropLayer));
+    camera->SetCullingMask(~((1 << kBackdropLayer) | (1 << kOverlayLayer)));
     auto* view = eye->AddComponent<FieldView>();
     view->streamStart = streamStart;
     view->fieldSize = fieldSize;
@@ -171,7 +171,7 @@ engine::Camera* BuildSnapshotCamera(const GameSceneOptions& options, engine::Ren
     camera->SetFarClipPlane(options.fieldSize * 2.0f);
     camera->SetClearFlags(engine::CameraClearFlags::SolidColor);
     camera->SetBackgroundColor(Color(0.96f, 0.97f, 1.0f, 1.0f));
-    camera->SetCullingMask(~(1 << kEffectsLayer));
+    camera->SetCullingMask(~((1 << kEffectsLayer) | (1 << kOverlayLayer)));
     texture = engine::NewAsset<engine::RenderTexture>(options.snapshotSize, options.snapshotSize, 24);
     texture->Create();
     camera->SetTargetTexture(texture);
@@ -261,11 +261,22 @@ engine::SceneObject* BuildSplash(engine::Texture2D* soft) {
     return particles->Owner();
 }
 
-// Paper bits in six bright colours, bursting above the field, drifting down and spinning.
-engine::SceneObject* BuildConfetti(engine::Texture2D* paper, float fieldSize) {
+// Paper bits in six bright colours, bursting above the field, drifting down and spinning; on the
+// overlay layer, drawn over the interface (the result popup included) by a camera that follows
+// the main one.
+engine::SceneObject* BuildConfetti(engine::Texture2D* paper, float fieldSize, engine::Camera* mainCamera) {
     engine::ParticleSystem* particles = NewParticles("Confetti", nullptr, "Particles/Alpha Blended", paper);
     engine::SceneObject* object = particles->Owner();
     object->SetActive(false);
+    object->SetLayer(kOverlayLayer);
+    engine::SceneObject* eye = engine::SceneObject::Create("OverlayCamera", mainCamera->transform());
+    engine::Camera* overlay = eye->AddComponent<engine::Camera>();
+    overlay->SetClearFlags(engine::CameraClearFlags::Depth);
+    overlay->SetCullingMask(1 << kOverlayLayer);
+    overlay->SetEnabled(false);
+    auto* above = object->AddComponent<AboveInterface>();
+    above->camera = overlay;
+    above->view = mainCamera;
     object->transform()->SetPosition(Vector3(0.0f, fieldSize * 0.55f, fieldSize * 0.1f));
     engine::ParticleSettings& s = particles->Settings();
     s.simulationSpace = engine::SimulationSpace::World;
@@ -389,7 +400,7 @@ GameSceneParts BuildGameScene(const GameSceneOptions& options) {
     parts.crosshair = BuildCrosshair({.camera = parts.camera, .steamVfx = BuildSteam(steam), .splashVfx = BuildSplash(soft)});
     parts.levelPanel = BuildLevelPanel();
     parts.resultPopup = BuildResultPopup({.matchingCamera = parts.snapshotCamera});
-    parts.confetti = BuildConfetti(paper, options.fieldSize);
+    parts.confetti = BuildConfetti(paper, options.fieldSize, parts.camera);
     parts.hint = BuildHint(hand);
 
     engine::SceneObject* input = engine::SceneObject::Create("Input");

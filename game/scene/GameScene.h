@@ -20,8 +20,9 @@
 //   - last, the level controller Game, wired to all of them and switched on, which starts the
 //     stored level.
 // Config::Init() must have run. A missing or unreadable asset raises runtime::IOError naming
-// the file; no drawing at all is an IOError too. Effects (stream, steam, splash, confetti) are
-// on kEffectsLayer, which the snapshot camera does not render. Main thread only.
+// the file; no drawing at all is an IOError too. Effects (stream, steam, splash) are
+// on kEffectsLayer, which the snapshot camera does not render; the confetti is on kOverlayLayer,
+// drawn over the interface (see AboveInterface in SceneEffects.h). Main thread only.
 #pragma once
 
 #include <filesystem>
@@ -73,6 +74,8 @@ struct GameSceneParts {
 constexpr int kEffectsLayer = 8;
 // The layer of the field and the ground around it, drawn by FieldBackdrop instead of the main camera.
 constexpr int kBackdropLayer = 9;
+// The layer drawn over the interface (the confetti), by its own camera after the canvases.
+constexpr int kOverlayLayer = 10;
 
 // Builds the level scene into the active scene; see the file comment.
 GameSceneParts BuildGameScene(const GameSceneOptions& options = {});

@@ -1,4 +1,5 @@
-// game/scene/SceneEffects.cpp - the hint's hand motion and the confetti restart
+// game/scene/SceneEffects.cpp - the hint's hand motion, the confetti restart and drawing above
+// the interface
 #include "game/scene/SceneEffects.h"
 
 #include <cmath>
@@ -37,6 +38,34 @@ void ConfettiBurst::OnEnable() {
     if (particles == nullptr) return;
     particles->Stop(engine::ParticleStopBehavior::StopEmittingAndClear);
     particles->Play();
+}
+
+// Between the canvases and the immediate GUI pass, so the layer lies over every canvas.
+void AboveInterface::OnEnable() {
+    if (hook != 0) return;
+    hook = engine::FrameLoop::AddHook(engine::FramePhase::Render, [this] { Render(); },
+                                      engine::FrameLoop::kRenderCanvases + 50, "above interface");
+}
+
+void AboveInterface::OnDisable() {
+    if (hook == 0) return;
+    engine::FrameLoop::RemoveHook(hook);
+    hook = 0;
+}
+
+// The main camera may be refitted at any time; its projection is copied just before drawing.
+void AboveInterface::Render() {
+    engine::Camera* drawing = camera.Get();
+    if (drawing == nullptr) return;
+    if (const engine::Camera* source = view.Get()) {
+        drawing->SetOrthographic(source->Orthographic());
+        drawing->SetOrthographicSize(source->OrthographicSize());
+        drawing->SetFieldOfView(source->FieldOfView());
+        drawing->SetNearClipPlane(source->NearClipPlane());
+        drawing->SetFarClipPlane(source->FarClipPlane());
+        drawing->SetViewportRect(source->ViewportRect());
+    }
+    drawing->Render();
 }
 
 }  // namespace Snowpaint

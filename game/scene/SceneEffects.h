@@ -3,10 +3,17 @@
 // HintMotion moves the hint's hand back and forth along a short arc, so the hint reads as
 // "hold and drag"; it moves its own rectangle around where it was placed.
 // ConfettiBurst restarts its object's particle system from empty each time the object is shown,
-// so every completion gets a fresh burst. Main thread only.
+// so every completion gets a fresh burst.
+// AboveInterface draws a layer of the world over the interface: while its object is shown, its
+// camera (switched off, so the frame's camera step leaves it alone) renders once more after the
+// canvases, with the projection of `view`. The confetti uses it to fall in front of the result
+// popup's dim layer and card. Main thread only.
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/FrameLoop.h"
+#include "engine/core/Ref.h"
+#include "engine/graphics/Camera.h"
 #include "engine/math/Vector2.h"
 
 namespace Snowpaint {
@@ -28,6 +35,20 @@ private:
 class ConfettiBurst : public engine::Component {
 public:
     void OnEnable() override;      // clear, then play from the start of the cycle
+};
+
+class AboveInterface : public engine::Component {
+public:
+    engine::Ref<engine::Camera> camera;    // draws the layer; kept switched off
+    engine::Ref<engine::Camera> view;      // whose projection it copies (empty: its own)
+
+    void OnEnable() override;              // the render hook on
+    void OnDisable() override;             // the render hook off
+
+private:
+    void Render();                         // the camera, after the canvases
+
+    engine::FrameLoop::HookId hook = 0;    // 0: none
 };
 
 }  // namespace Snowpaint
