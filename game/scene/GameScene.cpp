@@ -334,9 +334,7 @@ engine::SceneObject* BuildHint(engine::Texture2D* hand) {
     text->SetWordWrap(false);
     text->SetColor(Color::white());
     text->SetRaycastTarget(false);
-    auto* outline = label->AddComponent<engine::Outline>();
-    outline->SetEffectColor(Color(0.04f, 0.06f, 0.10f, 0.6f));
-    outline->SetEffectDistance(Vector2(2.0f, -2.0f));
+    AddTextEdge(label);
 
     engine::SceneObject* handObject = engine::SceneObject::CreateWith<engine::RectTransform>("Hand", group->transform());
     rect(handObject, Vector2(0.5f, 1.0f), Vector2(0, -70), Vector2(120, 120));

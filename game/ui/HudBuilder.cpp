@@ -6,6 +6,7 @@
 #include "game/ui/HudBuilder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/graphics/RenderTexture.h"
@@ -36,7 +37,9 @@ constexpr Color kGreen{0.30f, 0.74f, 0.46f, 1.0f};          // done and continue
 constexpr Color kStarOutline{1.0f, 1.0f, 1.0f, 0.55f};      // empty stars
 constexpr Color kWarm{1.0f, 0.84f, 0.30f, 1.0f};            // bar fills
 constexpr Color kBarBack{0.10f, 0.12f, 0.16f, 0.55f};       // bar frames
-constexpr Color kTextEdge{0.04f, 0.06f, 0.10f, 0.6f};       // soft dark outline of white text
+constexpr Color kTextEdge{0.05f, 0.08f, 0.14f, 0.85f};      // dark outline of white text
+constexpr Color kTextShadow{0.05f, 0.08f, 0.14f, 0.45f};    // its drop shadow
+constexpr Color kTextHalo{0.05f, 0.08f, 0.14f, 0.11f};      // one copy of its soft halo
 
 // ---- Building blocks ---------------------------------------------------------------------------
 
@@ -94,9 +97,7 @@ engine::Text* AddText(engine::SceneObject* object, const std::string& content, i
     text->SetWordWrap(false);
     text->SetColor(kWhite);
     text->SetRaycastTarget(false);
-    auto* outline = object->AddComponent<engine::Outline>();
-    outline->SetEffectColor(kTextEdge);
-    outline->SetEffectDistance({2.0f, -2.0f});
+    AddTextEdge(object);
     return text;
 }
 
@@ -140,6 +141,29 @@ Vector2 FitAspect(Vector2 box, float aspect) {
 }
 
 }  // namespace
+
+// ---- Text --------------------------------------------------------------------------------------
+
+// Shadows draw in the order they were added, the outline last, just under the letters: faint
+// copies in a ring around the letters and one below them make a soft dark halo that the white
+// letters stand on, and the outline closes every stroke.
+void AddTextEdge(engine::SceneObject* textObject) {
+    auto addShadow = [textObject](Vector2 offset, Color color) {
+        auto* shadow = textObject->AddComponent<engine::Shadow>();
+        shadow->SetEffectColor(color);
+        shadow->SetEffectDistance(offset);
+    };
+    for (float radius : {5.0f, 3.0f}) {
+        for (int k = 0; k < 8; ++k) {
+            const float angle = static_cast<float>(k) * 0.7853982f;
+            addShadow({radius * std::cos(angle), radius * std::sin(angle)}, kTextHalo);
+        }
+    }
+    addShadow({0.0f, -3.5f}, kTextShadow);
+    auto* outline = textObject->AddComponent<engine::Outline>();
+    outline->SetEffectColor(kTextEdge);
+    outline->SetEffectDistance({1.5f, -1.5f});
+}
 
 // ---- Crosshair ---------------------------------------------------------------------------------
 

@@ -5,7 +5,7 @@
 // scene builder connects to the level controller. Layout is by anchors on screen-space canvases
 // scaled by FitCanvasScaler, so every piece holds in landscape and portrait from 800 x 600 to
 // 4K with nothing overlapping or cut off. Interface textures come from UiTextures (white art,
-// tinted here); white text carries a soft dark outline. Config must be loaded before
+// tinted here); white text carries a dark outline over a soft drop shadow (AddTextEdge). Config must be loaded before
 // BuildCrosshair (the crosshair places its aim point when it is created).
 //
 // The crosshair is a world object on the snow (its transform, the aim point child, the steam
@@ -44,6 +44,12 @@
 #include "game/SlideProgressBar.h"
 
 namespace Snowpaint {
+
+// ---- Text ------------------------------------------------------------------------------------------
+
+// The dark edge of white text over the snow: a soft drop shadow under a solid outline, so the
+// letters read as filled white shapes rather than hollow outlines on near-white ground.
+void AddTextEdge(engine::SceneObject* textObject);
 
 // ---- Crosshair -------------------------------------------------------------------------------------
 
