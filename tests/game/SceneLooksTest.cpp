@@ -1,11 +1,15 @@
-// What a player sees of the level scene's dressing, in rendered frames: the confetti falls in
-// front of the result popup.
+// What a player sees of the level scene's dressing: the confetti falls in front of the result
+// popup; a running stream casts a shadow along its arch, splashes and steams where it lands.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "GameSceneFixture.h"
+#include "engine/graphics/ParticleSystem.h"
 #include "engine/graphics/RenderTexture.h"
+#include "engine/input/Input.h"
 #include "engine/ui/RectTransform.h"
 
 namespace {
@@ -18,6 +22,21 @@ protected:
     static std::vector<Color32> Frame() {
         const engine::RenderTexture& screen = engine::Graphics::Screen();
         return std::vector<Color32>(screen.Data(), screen.Data() + static_cast<std::size_t>(screen.Width()) * screen.Height());
+    }
+
+    // Presses at a field point through the input feed and holds for frames.
+    void PressAndHold(engine::Vector3 world, int frames) {
+        const engine::Vector3 screen = parts.camera->WorldToScreenPoint(world);
+        const engine::Vector2 at(screen.x, screen.y);
+        engine::Input::Feed().MouseMove(at);
+        engine::Input::Feed().MouseDown(engine::MouseButton::Left, at);
+        Step(frames);
+    }
+
+    // The live particles of an effect object.
+    static int Particles(const engine::SceneObject* effect) {
+        const auto* system = effect->GetComponent<engine::ParticleSystem>();
+        return system != nullptr && effect->ActiveInHierarchy() ? system->ParticleCount() : 0;
     }
 
     // Pixels inside a screen rectangle that differ between two frames.
@@ -47,6 +66,38 @@ TEST_F(SceneLooksTest, ConfettiFallsInFrontOfTheResultCard) {
     const std::vector<Color32> without = Frame();
     const auto* card = static_cast<const engine::RectTransform*>(parts.resultPopup.card->transform());
     EXPECT_GT(ChangedInside(with, without, card->WorldRect()), 20);
+}
+
+// Held until the stream has fully grown (a second of charge, then its growing steps): the
+// shadow lies on the snow under the whole arch, shifted sideways the more the higher the arch
+// runs, and the landing splashes and steams.
+TEST_F(SceneLooksTest, ARunningStreamCastsAShadowAndSplashesAndSteamsWhereItLands) {
+    Build();
+    engine::SceneObject* shadow = engine::SceneObject::Find("StreamShadow");
+    ASSERT_NE(shadow, nullptr);
+    PressAndHold(FieldPoint(0.5f, 0.45f), 100);
+    ASSERT_EQ(parts.peeJet->GetState(), Snowpaint::PeeJet::State::Peeing);
+    Step(30);
+    const auto* shade = shadow->GetComponent<engine::ParticleSystem>();
+    ASSERT_GT(shade->ParticleCount(), 20);
+    float lowest = 1e9f, highest = -1e9f, widest = 0.0f;
+    const float originX = parts.streamStart->Position().x;
+    for (int i = 0; i < shade->ParticleCount(); ++i) {
+        const engine::Vector3 p = shade->ParticlePosition(i);
+        lowest = std::min(lowest, p.y);
+        highest = std::max(highest, p.y);
+        widest = std::max(widest, std::abs(p.x - originX));
+    }
+    EXPECT_LT(highest - lowest, 1e-4f);       // flat on the snow
+    EXPECT_LT(highest, 0.2f);
+    EXPECT_GT(widest, 0.3f);                  // the arch aimed straight ahead still shows aside
+    EXPECT_GT(Particles(parts.crosshair.splashVfx), 5);
+    EXPECT_GT(Particles(parts.crosshair.steamVfx), 2);
+
+    engine::Input::Feed().MouseUp(engine::MouseButton::Left, engine::Input::PointerPosition());
+    Step(40);  // shrunk away: no shadow, no splash
+    EXPECT_EQ(shade->ParticleCount(), 0);
+    EXPECT_EQ(Particles(parts.crosshair.splashVfx), 0);
 }
 
 }  // namespace
