@@ -39,7 +39,7 @@ constexpr Color kWarm{1.0f, 0.84f, 0.30f, 1.0f};            // bar fills
 constexpr Color kBarBack{0.10f, 0.12f, 0.16f, 0.55f};       // bar frames
 constexpr Color kTextEdge{0.05f, 0.08f, 0.14f, 0.85f};      // dark outline of white text
 constexpr Color kTextShadow{0.05f, 0.08f, 0.14f, 0.45f};    // its drop shadow
-constexpr Color kTextHalo{0.05f, 0.08f, 0.14f, 0.11f};      // one copy of its soft halo
+constexpr Color kTextHalo{0.05f, 0.08f, 0.14f, 0.15f};      // one copy of its soft halo
 
 // ---- Building blocks ---------------------------------------------------------------------------
 
@@ -153,11 +153,10 @@ void AddTextEdge(engine::SceneObject* textObject) {
         shadow->SetEffectColor(color);
         shadow->SetEffectDistance(offset);
     };
-    for (float radius : {5.0f, 3.0f}) {
-        for (int k = 0; k < 8; ++k) {
-            const float angle = static_cast<float>(k) * 0.7853982f;
-            addShadow({radius * std::cos(angle), radius * std::sin(angle)}, kTextHalo);
-        }
+    const float radius = 4.0f;
+    for (int k = 0; k < 8; ++k) {
+        const float angle = static_cast<float>(k) * 0.7853982f;
+        addShadow({radius * std::cos(angle), radius * std::sin(angle)}, kTextHalo);
     }
     addShadow({0.0f, -3.5f}, kTextShadow);
     auto* outline = textObject->AddComponent<engine::Outline>();
