@@ -425,6 +425,7 @@ GameSceneParts BuildGameScene(const GameSceneOptions& options) {
 
     parts.crosshair = BuildCrosshair({.camera = parts.camera, .steamVfx = BuildSteam(steam), .splashVfx = BuildSplash(soft)});
     parts.levelPanel = BuildLevelPanel();
+    parts.coverageMeter = BuildCoverageMeter(parts.levelPanel.root->transform(), parts.snow);
     parts.resultPopup = BuildResultPopup({.matchingCamera = parts.snapshotCamera});
     parts.confetti = BuildConfetti(paper, options.fieldSize, parts.camera);
     parts.hint = BuildHint(hand);

@@ -14,9 +14,10 @@
 //     finger off the field still steers the aim but the aim is playable only over the field;
 //   - the stream: PeeJet with its particle system placed for the swapped (x, z, y) storage, its
 //     origin just below the bottom centre of the view;
-//   - the crosshair (with steam and splash particles at the aim point), the level panel and the
-//     result popup from game/ui/HudBuilder.h; the confetti (paper bits in six colours, falling
-//     and spinning); the hint ("Hold and drag" with a hand); the event system; the input;
+//   - the crosshair (with steam and splash particles at the aim point), the level panel with the
+//     coverage meter under its caption and the result popup from game/ui/HudBuilder.h; the
+//     confetti (paper bits in six colours, falling and spinning); the hint ("Hold and drag" with
+//     a hand); the event system; the input;
 //   - last, the level controller Game, wired to all of them and switched on, which starts the
 //     stored level.
 // Config::Init() must have run. A missing or unreadable asset raises runtime::IOError naming
@@ -63,6 +64,7 @@ struct GameSceneParts {
     StickInput* input = nullptr;
     CrosshairParts crosshair;
     LevelPanelParts levelPanel;
+    CoverageMeterParts coverageMeter;              // under the caption, in the level panel
     ResultPopupParts resultPopup;
     engine::SceneObject* confetti = nullptr;
     engine::SceneObject* hint = nullptr;

@@ -13,6 +13,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/Config.h"
 #include "game/ui/ClippedImage.h"
 #include "game/ui/FitCanvasScaler.h"
 #include "game/ui/PopOnEnable.h"
@@ -238,6 +239,57 @@ LevelPanelParts BuildLevelPanel(int sortOrder) {
     parts.panel->levelText = parts.caption;
     parts.panel->undoButton = parts.undoButton;
     parts.panel->doneButton = parts.doneButton;
+    return parts;
+}
+
+// ---- Coverage meter ----------------------------------------------------------------------------
+
+// Track under the caption, percentage to its right, pass tick across it, stars under it.
+CoverageMeterParts BuildCoverageMeter(engine::Transform* panel, Snow* snow) {
+    const Configuration::Config* config = Configuration::Config::Instance();
+    if (config == nullptr) throw runtime::InvalidOperationError("The coverage meter needs the \"Config\" settings asset.");
+    CoverageMeterParts parts;
+    const Vector2 top{0.5f, 1.0f}, middle{0.5f, 0.5f};
+    const float width = 300.0f, height = 16.0f;
+    engine::RectTransform* track = NewPinned("CoverageMeter", panel, top, top, {-20.0f, -118.0f}, {width, height});
+    parts.root = track->Owner();
+    AddImage(parts.root, "charge_bar_back", kBarBack, true, false);
+    parts.fill = NewRect("Fill", track, {0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {0, 0});
+    AddImage(parts.fill->Owner(), "charge_bar_fill", kWarm, true, false);
+
+    engine::RectTransform* label =
+        NewPinned("Percentage", track, {1.0f, 0.5f}, {0.0f, 0.5f}, {14.0f, 0.0f}, {96.0f, 40.0f});
+    parts.percentage = AddText(label->Owner(), "0%", 28, engine::TextAnchor::MiddleLeft);
+
+    parts.meter = parts.root->AddComponent<CoverageMeter>();
+    parts.meter->snow = snow;
+    parts.meter->fill = parts.fill;
+    parts.meter->percentage = parts.percentage;
+    parts.meter->litTint = kWhite;
+    parts.meter->unlitTint = kWhite;
+
+    // The pass tick: slate while the drawing cannot be finished yet, green once it can; taller
+    // than the stars, so it shows also where a star sits at the pass threshold.
+    const float pass = std::clamp(config->MinProgressToPassLevel(), 0.0f, 1.0f);
+    engine::RectTransform* tick =
+        NewPinned("PassMark", track, {pass, 0.5f}, middle, {0, 0}, {4.0f, height + 22.0f});
+    parts.passMark = tick->Owner();
+    AddImage(parts.passMark, "", kSlate, false, false);
+    engine::SceneObject* tickLit = NewStretched("Lit", tick)->Owner();
+    AddImage(tickLit, "", kGreen, false, false);
+    parts.meter->marks.push_back({pass, tickLit, {}});
+
+    // Stars on the track at their thresholds: white outlines, filled gold once passed.
+    for (float threshold : config->ProgressForStar()) {
+        const float at = std::clamp(threshold, 0.0f, 1.0f);
+        engine::RectTransform* slot = NewPinned("StarMark", track, {at, 0.5f}, middle, {0, 0}, {28.0f, 28.0f});
+        engine::Image* outline = AddImage(slot->Owner(), "star_empty", kWhite, false, false);
+        engine::SceneObject* filled = NewStretched("Lit", slot)->Owner();
+        AddImage(filled, "star_filled", kWhite, false, false);
+        parts.meter->marks.push_back({threshold, filled, outline});
+        parts.stars.push_back(slot->Owner());
+    }
+    parts.meter->OnUpdate();
     return parts;
 }
 

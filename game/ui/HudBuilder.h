@@ -20,6 +20,9 @@
 // of its own that stays on during the fades, so nothing under the popup reacts while it shows
 // even though the popup's own controls are switched off. The popup is left hidden.
 //
+// The coverage meter sits in the level panel under the caption (so the "Enable HUD" switch hides
+// it with the panel) and reads the snow's coverage; see game/ui/CoverageMeter.h.
+//
 // Wiring in the scene builder (Game's fields are set by the builder of the level controller):
 //   auto crosshair = BuildCrosshair({.camera = mainCamera});        -> Game crosshair
 //   auto panel     = BuildLevelPanel();                             -> Game levelPanel
@@ -42,6 +45,8 @@
 #include "game/LevelPanel.h"
 #include "game/LevelResultPopup.h"
 #include "game/SlideProgressBar.h"
+#include "game/Snow.h"
+#include "game/ui/CoverageMeter.h"
 
 namespace Snowpaint {
 
@@ -90,6 +95,22 @@ struct LevelPanelParts {
 
 // The level panel on its own canvas; the done button starts hidden.
 LevelPanelParts BuildLevelPanel(int sortOrder = 10);
+
+// ---- Coverage meter --------------------------------------------------------------------------------
+
+struct CoverageMeterParts {
+    CoverageMeter* meter = nullptr;                // the component, on root
+    engine::SceneObject* root = nullptr;           // the track, under the caption
+    engine::RectTransform* fill = nullptr;         // grows with the coverage
+    engine::Text* percentage = nullptr;            // beside the track
+    engine::SceneObject* passMark = nullptr;       // tick at the pass threshold
+    std::vector<engine::SceneObject*> stars;       // one star per star threshold, in Config's order
+};
+
+// The coverage meter at the top centre of a HUD panel (a stretched rectangle of a 720-unit
+// canvas, such as the level panel's root), under the caption, fed by snow; marks at Config's
+// pass and star thresholds (Config must be loaded).
+CoverageMeterParts BuildCoverageMeter(engine::Transform* panel, Snow* snow);
 
 // ---- Result popup ----------------------------------------------------------------------------------
 

@@ -1,5 +1,6 @@
 // What a player sees of the level scene's dressing: the confetti falls in front of the result
-// popup; a running stream casts a shadow along its arch, splashes and steams where it lands.
+// popup; a running stream casts a shadow along its arch, splashes and steams where it lands; the
+// coverage meter follows the measured share with its marks.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,8 @@
 #include "engine/graphics/ParticleSystem.h"
 #include "engine/graphics/RenderTexture.h"
 #include "engine/input/Input.h"
+#include "game/Config.h"
+#include "runtime/Format.h"
 #include "engine/ui/RectTransform.h"
 
 namespace {
@@ -98,6 +101,52 @@ TEST_F(SceneLooksTest, ARunningStreamCastsAShadowAndSplashesAndSteamsWhereItLand
     Step(40);  // shrunk away: no shadow, no splash
     EXPECT_EQ(shade->ParticleCount(), 0);
     EXPECT_EQ(Particles(parts.crosshair.splashVfx), 0);
+}
+
+// Strokes across the lower part of the field, then across all of it: after each measuring pass
+// the meter shows the measured share (fill, percentage) and lights exactly the marks strictly
+// below it, as the pass and star rules count.
+TEST_F(SceneLooksTest, TheCoverageMeterFollowsTheMeasuredShareAndLightsPassedMarks) {
+    Build();
+    const Snowpaint::CoverageMeterParts& meter = parts.coverageMeter;
+    ASSERT_NE(meter.meter, nullptr);
+    const Snowpaint::Configuration::Config& config = *Snowpaint::Configuration::Config::Instance();
+    ASSERT_EQ(meter.stars.size(), static_cast<std::size_t>(config.ProgressForStar().Length()));
+    EXPECT_EQ(meter.meter->Shown(), 0.0f);
+    EXPECT_EQ(meter.percentage->GetText(), "0%");
+    const auto* track = static_cast<const engine::RectTransform*>(meter.root->transform());
+    const engine::Rect trackRect = track->WorldRect();
+
+    // Each star mark sits at its threshold along the track.
+    for (std::size_t i = 0; i < meter.stars.size(); ++i) {
+        const engine::Rect star = static_cast<const engine::RectTransform*>(meter.stars[i]->transform())->WorldRect();
+        const float expected = trackRect.x + trackRect.width * config.ProgressForStar()[static_cast<int>(i)];
+        EXPECT_NEAR(star.x + star.width * 0.5f, expected, 1.0f) << i;
+    }
+
+    auto paintRows = [&](float fromV, float toV) {
+        for (float v = fromV; v <= toV; v += 0.03f)
+            parts.snow->UpdateProgress(FieldPoint(1.0f, v), FieldPoint(0.0f, v));
+    };
+    auto expectShows = [&](float share) {
+        EXPECT_FLOAT_EQ(meter.meter->Shown(), share);
+        EXPECT_EQ(meter.percentage->GetText(), runtime::Format("{0:0}%", share * 100.0f));
+        EXPECT_NEAR(meter.fill->WorldRect().width, trackRect.width * share, 1.0f);
+        for (const Snowpaint::CoverageMeter::Mark& mark : meter.meter->marks)
+            EXPECT_EQ(mark.lit->ActiveSelf(), mark.threshold < share) << mark.threshold << " at " << share;
+    };
+
+    paintRows(0.0f, 0.45f);
+    Step(35);
+    const float part = parts.snow->Progress();
+    ASSERT_GT(part, 0.05f);
+    ASSERT_LT(part, 0.95f);
+    expectShows(part);
+
+    paintRows(0.0f, 1.0f);
+    Step(35);
+    ASSERT_GT(parts.snow->Progress(), 0.99f);
+    expectShows(parts.snow->Progress());
 }
 
 }  // namespace
