@@ -32,6 +32,8 @@ using engine::Vector2;
 constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Color kSlate{0.17f, 0.21f, 0.28f, 1.0f};          // icons, dark surfaces
 constexpr Color kMarker{0.17f, 0.21f, 0.28f, 0.85f};        // crosshair ring and dot on white snow
+constexpr Color kMarkerBlocked{0.47f, 0.50f, 0.56f, 0.4f};  // the same, aimed off the field
+constexpr Color kBlockedBar{0.45f, 0.48f, 0.54f, 0.35f};    // the empty bar shown there
 constexpr Color kCard{0.13f, 0.17f, 0.24f, 1.0f};           // popup card
 constexpr Color kDim{0.04f, 0.06f, 0.10f, 0.55f};           // layer under the card
 constexpr Color kGreen{0.30f, 0.74f, 0.46f, 1.0f};          // done and continue
@@ -189,13 +191,24 @@ CrosshairParts BuildCrosshair(const CrosshairOptions& options) {
 
     engine::RectTransform* ring = NewPinned("Ring", marker, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {72, 72});
     parts.ring = ring->Owner();
-    AddImage(parts.ring, "crosshair_ring", kMarker, false, false);
+    engine::Image* ringImage = AddImage(parts.ring, "crosshair_ring", kMarker, false, false);
     engine::RectTransform* dot = NewPinned("Dot", ring, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {10, 10});
-    AddImage(dot->Owner(), "button_round", kMarker, false, false);
+    engine::Image* dotImage = AddImage(dot->Owner(), "button_round", kMarker, false, false);
 
     engine::RectTransform* frame = NewPinned("ChargeBar", marker, {0.5f, 0.5f}, {0.5f, 1.0f}, {0, -46}, {84, 14});
     parts.chargeBar = frame->Owner();
     parts.bar = AddSlideBar(parts.chargeBar, kBarBack, kWarm);
+
+    // Off the playable field the marker dims and an empty, muted bar says the charge cannot grow.
+    engine::RectTransform* blocked = NewPinned("ChargeBarBlocked", marker, {0.5f, 0.5f}, {0.5f, 1.0f}, {0, -46}, {84, 14});
+    parts.blockedBar = blocked->Owner();
+    AddImage(parts.blockedBar, "charge_bar_back", kBlockedBar, true, false);
+    parts.blockedBar->SetActive(false);
+    parts.availability = parts.markerCanvas->AddComponent<AimAvailability>();
+    parts.availability->graphics = {engine::Ref<engine::Graphic>(ringImage), engine::Ref<engine::Graphic>(dotImage)};
+    parts.availability->chargeBar = parts.chargeBar;
+    parts.availability->blockedBar = parts.blockedBar;
+    parts.availability->muted = kMarkerBlocked;
 
     parts.crosshair = parts.root->AddComponent<Crosshair>();
     parts.crosshair->targetPosition = parts.target;
@@ -206,6 +219,7 @@ CrosshairParts BuildCrosshair(const CrosshairOptions& options) {
     parts.crosshair->ui = parts.ring;
     parts.crosshair->screenMarker = parts.marker;
     parts.root->SetActive(true);
+    parts.availability->crosshair = parts.crosshair;
     return parts;
 }
 

@@ -14,6 +14,8 @@
 // catch the pointer; a ScreenPointFollower puts them over the aim point's screen position just
 // before each frame's canvases draw, and the crosshair shows and hides them with its own object.
 // The charge bar's fill is a ClippedImage that slides in from the left inside the bar's frame.
+// While the aim point is off the playable field, AimAvailability dims the ring and dot and shows
+// a muted empty bar where the charge bar would be.
 //
 // The result popup is its own canvas (drawn above the level panel) carrying the popup, its
 // canvas group and its ray-cast receiver. A full-screen dim layer under the card has a receiver
@@ -46,6 +48,7 @@
 #include "game/LevelResultPopup.h"
 #include "game/SlideProgressBar.h"
 #include "game/Snow.h"
+#include "game/ui/AimAvailability.h"
 #include "game/ui/CoverageMeter.h"
 
 namespace Snowpaint {
@@ -77,6 +80,8 @@ struct CrosshairParts {
     engine::SceneObject* ring = nullptr;           // ring and dot (ui)
     engine::SceneObject* chargeBar = nullptr;      // frame of the charge bar (progressBarCanvas)
     SlideProgressBar* bar = nullptr;               // the charge bar (progressBar)
+    engine::SceneObject* blockedBar = nullptr;     // muted empty bar while aimed off the field
+    AimAvailability* availability = nullptr;       // dims the marker off the field (on markerCanvas)
 };
 
 // The crosshair with its world objects and its screen marker, created and wired.

@@ -1,6 +1,6 @@
 // What a player sees of the level scene's dressing: the confetti falls in front of the result
 // popup; a running stream casts a shadow along its arch, splashes and steams where it lands; the
-// coverage meter follows the measured share with its marks.
+// coverage meter follows the measured share with its marks; the crosshair dims off the field.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +9,7 @@
 
 #include "GameSceneFixture.h"
 #include "engine/graphics/ParticleSystem.h"
+#include "engine/ui/Image.h"
 #include "engine/graphics/RenderTexture.h"
 #include "engine/input/Input.h"
 #include "game/Config.h"
@@ -147,6 +148,33 @@ TEST_F(SceneLooksTest, TheCoverageMeterFollowsTheMeasuredShareAndLightsPassedMar
     Step(35);
     ASSERT_GT(parts.snow->Progress(), 0.99f);
     expectShows(parts.snow->Progress());
+}
+
+// The first touch near the far edge puts the aim a crosshair offset beyond it, off the field:
+// the ring dims and a muted empty bar stands in for the charge bar, which does not grow. Dragged
+// back over the field, the ring has its colour again and the real bar charges.
+TEST_F(SceneLooksTest, AnAimOffTheFieldDimsTheCrosshairUntilItIsBackOnTheField) {
+    Build();
+    const Snowpaint::CrosshairParts& cross = parts.crosshair;
+    const engine::Color ringColour = cross.ring->GetComponent<engine::Image>()->GetColor();
+    PressAndHold(FieldPoint(0.5f, 0.97f), 10);
+    ASSERT_TRUE(cross.root->ActiveSelf());
+    ASSERT_FALSE(cross.crosshair->IsInPlayableArea());
+    EXPECT_TRUE(cross.availability->Blocked());
+    EXPECT_NE(cross.ring->GetComponent<engine::Image>()->GetColor(), ringColour);
+    EXPECT_TRUE(cross.blockedBar->ActiveInHierarchy());
+    EXPECT_FALSE(cross.chargeBar->ActiveSelf());
+    EXPECT_EQ(cross.crosshair->Progress(), 0.0f);
+
+    const engine::Vector3 back = parts.camera->WorldToScreenPoint(FieldPoint(0.5f, 0.6f));
+    engine::Input::Feed().MouseMove(engine::Vector2(back.x, back.y));
+    Step(5);
+    ASSERT_TRUE(cross.crosshair->IsInPlayableArea());
+    EXPECT_FALSE(cross.availability->Blocked());
+    EXPECT_EQ(cross.ring->GetComponent<engine::Image>()->GetColor(), ringColour);
+    EXPECT_FALSE(cross.blockedBar->ActiveSelf());
+    EXPECT_TRUE(cross.chargeBar->ActiveInHierarchy());
+    EXPECT_GT(cross.crosshair->Progress(), 0.0f);
 }
 
 }  // namespace
