@@ -13,7 +13,7 @@
 //     it a wide ground of the same snow with a collider just below the field's top face, so a
 //     finger off the field still steers the aim but the aim is playable only over the field;
 //   - the stream: PeeJet with its particle system placed for the swapped (x, z, y) storage, its
-//     origin just below the bottom centre of the view;
+//     origin just below the bottom of the view, a little right of its centre;
 //   - the crosshair (with steam and splash particles at the aim point), the level panel with the
 //     coverage meter under its caption and the result popup from game/ui/HudBuilder.h; the
 //     confetti (paper bits in six colours, falling and spinning); the hint ("Hold and drag" with

@@ -72,9 +72,9 @@ TEST_F(SceneLooksTest, ConfettiFallsInFrontOfTheResultCard) {
     EXPECT_GT(ChangedInside(with, without, card->WorldRect()), 20);
 }
 
-// Held until the stream has fully grown (a second of charge, then its growing steps): the
-// shadow lies on the snow under the whole arch, shifted sideways the more the higher the arch
-// runs, and the landing splashes and steams.
+// Held until the stream has fully grown (a second of charge, then its growing steps): the arch
+// aimed straight ahead bows on screen, its shadow lies on the snow under the whole arch,
+// shifted sideways the more the higher the arch runs, and the landing splashes and steams.
 TEST_F(SceneLooksTest, ARunningStreamCastsAShadowAndSplashesAndSteamsWhereItLands) {
     Build();
     engine::SceneObject* shadow = engine::SceneObject::Find("StreamShadow");
@@ -95,6 +95,21 @@ TEST_F(SceneLooksTest, ARunningStreamCastsAShadowAndSplashesAndSteamsWhereItLand
     EXPECT_LT(highest - lowest, 1e-4f);       // flat on the snow
     EXPECT_LT(highest, 0.2f);
     EXPECT_GT(widest, 0.3f);                  // the arch aimed straight ahead still shows aside
+    // Aimed straight up the screen, the arch is not seen edge-on: on screen its middle bows away
+    // from the line between its ends.
+    const std::vector<engine::Vector3>& curve = parts.peeJet->Trajectory();
+    auto onScreen = [&](engine::Vector3 stored) {
+        const engine::Vector3 p = parts.camera->WorldToScreenPoint(engine::Vector3(stored.x, stored.z, stored.y));
+        return engine::Vector2(p.x, p.y);
+    };
+    const engine::Vector2 from = onScreen(curve.front()), to = onScreen(curve.back());
+    const engine::Vector2 chord = (to - from).Normalized();
+    float bow = 0.0f;
+    for (const engine::Vector3& point : curve) {
+        const engine::Vector2 d = onScreen(point) - from;
+        bow = std::max(bow, std::abs(d.x * chord.y - d.y * chord.x));
+    }
+    EXPECT_GT(bow, 0.01f * Width);  // 0 when the origin lies in the camera's vertical plane
     EXPECT_GT(Particles(parts.crosshair.splashVfx), 5);
     EXPECT_GT(Particles(parts.crosshair.steamVfx), 2);
 
