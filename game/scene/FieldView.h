@@ -22,7 +22,7 @@ public:
     float pitch = 55.0f;                          // degrees below the horizontal
     float margin = 0.04f;                         // viewport share kept clear left and right
     float bottom = 0.17f;                         // lowest viewport y of the field
-    float top = 0.86f;                            // highest viewport y of the field
+    float top = 0.81f;                            // highest viewport y of the field (under the meter)
     float streamHeight = 1.6f;                    // the origin's height above the ground
     float streamSide = 0.08f;                     // viewport share right of the centre
 

@@ -265,7 +265,7 @@ CoverageMeterParts BuildCoverageMeter(engine::Transform* panel, Snow* snow) {
     CoverageMeterParts parts;
     const Vector2 top{0.5f, 1.0f}, middle{0.5f, 0.5f};
     const float width = 300.0f, height = 16.0f;
-    engine::RectTransform* track = NewPinned("CoverageMeter", panel, top, top, {-20.0f, -118.0f}, {width, height});
+    engine::RectTransform* track = NewPinned("CoverageMeter", panel, top, top, {-20.0f, -112.0f}, {width, height});
     parts.root = track->Owner();
     AddImage(parts.root, "charge_bar_back", kBarBack, true, false);
     parts.fill = NewRect("Fill", track, {0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {0, 0});
