@@ -76,6 +76,7 @@ void AboveInterface::OnEnable() {
                                       engine::FrameLoop::kRenderCanvases + 50, "above interface");
 }
 
+// Hidden, it draws nothing more.
 void AboveInterface::OnDisable() {
     if (hook == 0) return;
     engine::FrameLoop::RemoveHook(hook);

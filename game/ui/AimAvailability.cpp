@@ -20,6 +20,7 @@ void AimAvailability::OnEnable() {
                                           engine::FrameLoop::kRenderCanvases - 2, "aim availability");
 }
 
+// Hook off; the marker gets its own colours back and the muted bar hides.
 void AimAvailability::OnDisable() {
     if (hook != 0) engine::FrameLoop::RemoveHook(hook);
     hook = 0;

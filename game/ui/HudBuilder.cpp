@@ -258,7 +258,7 @@ LevelPanelParts BuildLevelPanel(int sortOrder) {
 
 // ---- Coverage meter ----------------------------------------------------------------------------
 
-// Track under the caption, percentage to its right, pass tick across it, stars under it.
+// Track under the caption, percentage to its right, pass tick and stars on it.
 CoverageMeterParts BuildCoverageMeter(engine::Transform* panel, Snow* snow) {
     const Configuration::Config* config = Configuration::Config::Instance();
     if (config == nullptr) throw runtime::InvalidOperationError("The coverage meter needs the \"Config\" settings asset.");
