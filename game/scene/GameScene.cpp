@@ -256,7 +256,7 @@ engine::SceneObject* BuildSteam(engine::Texture2D* steam) {
     s.startSize = engine::MinMaxFloat(0.5f, 0.8f);
     s.startRotation = engine::MinMaxFloat(0.0f, 360.0f);
     s.angularVelocity = engine::MinMaxFloat(-40.0f, 40.0f);
-    s.startColor = Color(0.55f, 0.60f, 0.72f, 0.9f);
+    s.startColor = Color(0.52f, 0.58f, 0.70f, 1.0f);
     s.rateOverTime = 10.0f;
     s.maxParticles = 24;
     s.colorOverLifetimeEnabled = true;
