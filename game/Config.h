@@ -34,6 +34,7 @@ public:
     float DrawBrushSize() const { return drawBrushSize; }                          // 0.001..0.3
     float ProgressBrushSize() const { return progressBrushSize; }                  // 0.001..0.6
 
+    const runtime::Array<float>& ProgressForStar() const { return progressForStar; }  // star thresholds
     // The number of star thresholds strictly below progress (0 .. number of thresholds).
     int GetCollectedStars(float progress) const;
 

@@ -28,4 +28,11 @@ void StickInput::OnUpdate() {
     }
 }
 
+// A release while switched off is never seen, so the touch ends here: the next press after
+// switching on is a new touch. Nothing is raised; whoever switched the input off has already
+// stopped what the touch drove.
+void StickInput::OnDisable() {
+    isTouching = false;
+}
+
 }  // namespace Snowpaint

@@ -5,8 +5,10 @@
 // touch raises onTouch(hit point) and a held frame of a touch raises onHold(hit point - start
 // point). At most one event per frame. A touch that begins over UI or empty space starts
 // nothing; held frames over UI or empty space raise nothing but keep the touch. The touch flag
-// is cleared only by a release seen while enabled, so a touch that was lifted while the
-// component was off continues at the next press. A copy starts idle with no subscribers.
+// is cleared by a release seen while enabled and by switching the component off: the level
+// controller switches it off when a level completes, and the finger lifted meanwhile is never
+// seen, so the next press after it is switched on again starts a new touch (onTouch) instead
+// of continuing the old one. A copy starts idle with no subscribers.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -25,6 +27,7 @@ public:
     runtime::Action<> onTouchLifted;              // the pointer was released
 
     void OnUpdate() override;
+    void OnDisable() override;                    // ends any touch without raising an event
 
 private:
     bool isTouching = false;                      // a touch began on the scene, no release since

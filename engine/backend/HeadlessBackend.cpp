@@ -127,8 +127,9 @@ const RenderTexture& HeadlessBackend::Frame() const { return Graphics::Screen();
 
 void HeadlessBackend::SaveFrame(const std::string& path) const { SaveTexture(Graphics::Screen(), path); }
 
-// Encodes top row first, writes a temporary file next to the target, then renames it over.
-void HeadlessBackend::SaveTexture(const RenderTexture& texture, const std::string& path) {
+// Encodes top row first (opaque unless asked otherwise), writes a temporary file next to the
+// target, then renames it over.
+void HeadlessBackend::SaveTexture(const RenderTexture& texture, const std::string& path, PngAlpha alpha) {
     if (!texture.IsCreated() || texture.Width() < 1 || texture.Height() < 1)
         throw runtime::IOError("Cannot save '" + path + "': the texture has no pixels.");
     const int width = texture.Width(), height = texture.Height();
@@ -136,7 +137,10 @@ void HeadlessBackend::SaveTexture(const RenderTexture& texture, const std::strin
     std::vector<std::uint8_t> topDown(rowBytes * height);
     for (int y = 0; y < height; ++y) {
         const auto* row = reinterpret_cast<const std::uint8_t*>(texture.Row(height - 1 - y));
-        std::copy(row, row + rowBytes, topDown.data() + rowBytes * y);
+        std::uint8_t* out = topDown.data() + rowBytes * y;
+        std::copy(row, row + rowBytes, out);
+        if (alpha == PngAlpha::Opaque)
+            for (std::size_t a = 3; a < rowBytes; a += 4) out[a] = 255;
     }
     const std::vector<std::uint8_t> png = ImageCodec::EncodePng(topDown.data(), width, height);
     if (png.empty()) throw runtime::IOError("Cannot save '" + path + "': the PNG encoder failed.");

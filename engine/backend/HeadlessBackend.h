@@ -29,6 +29,12 @@
 
 namespace engine {
 
+// What a saved PNG does with the texture's alpha.
+enum class PngAlpha {
+    Opaque,  // every pixel fully opaque, as on screen
+    Keep,    // the texture's own alpha
+};
+
 // What the scripted pointer pretends to be.
 enum class ScriptedPointer { Mouse, Touch };
 
@@ -75,11 +81,14 @@ public:
     void SetFocus(bool focused);                        // as a window gaining or losing focus, next input step
     void SetMinimized(bool minimized);                  // as a window minimised or restored, next input step
     const RenderTexture& Frame() const;                 // the frame buffer (Graphics::Screen)
-    // Writes the current frame buffer as a PNG (top row first, as image files are);
-    // runtime::IOError naming the file when it cannot be written. The file is replaced whole.
+    // Writes the current frame buffer as an opaque PNG (top row first, as image files are), the
+    // picture a window shows: translucent effects leave alpha below 1 in the buffer, which a
+    // window ignores and so does the file. runtime::IOError naming the file when it cannot be
+    // written. The file is replaced whole.
     void SaveFrame(const std::string& path) const;
-    // Any render texture as a PNG file, the same way.
-    static void SaveTexture(const RenderTexture& texture, const std::string& path);
+    // Any render texture as a PNG file, the same way: opaque unless `alpha` keeps its alpha.
+    static void SaveTexture(const RenderTexture& texture, const std::string& path,
+                            PngAlpha alpha = PngAlpha::Opaque);
 
     // ---- Platform (called by the host) -----------------------------------------------------
     void PumpEvents() override;

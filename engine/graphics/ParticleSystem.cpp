@@ -104,7 +104,8 @@ float ParticleSystem::DrawRange(const MinMaxFloat& range) {
 }
 
 // A birth point and direction of the shape, in the system's local space.
-void ParticleSystem::ShapePoint(Vector3& position, Vector3& direction) {
+void ParticleSystem::ShapePoint(Vector3& position, Vector3& direction, float& alongShape) {
+    alongShape = 0.0f;
     switch (settings.shape) {
         case ParticleShape::Point:
             position = Vector3();
@@ -138,6 +139,7 @@ void ParticleSystem::ShapePoint(Vector3& position, Vector3& direction) {
             const int n = mesh->VertexCount();
             const int index = std::min(n - 1, static_cast<int>(Draw01() * static_cast<float>(n)));
             position = mesh->Vertices()[static_cast<std::size_t>(index)];
+            alongShape = n > 1 ? static_cast<float>(index) / static_cast<float>(n - 1) : 0.0f;
             const auto& normals = mesh->Normals();
             direction = normals.size() == static_cast<std::size_t>(n) ? normals[static_cast<std::size_t>(index)]
                                                                       : Vector3(0.0f, 0.0f, 1.0f);
@@ -150,9 +152,12 @@ void ParticleSystem::ShapePoint(Vector3& position, Vector3& direction) {
 void ParticleSystem::SpawnOne(const EmitParams* params) {
     if (count >= capacity) return;
     Vector3 position, direction;
+    float alongShape = 0.0f;
     const bool needShape = params == nullptr || !params->position.has_value() || params->applyShapeToPosition ||
                            !params->velocity.has_value();
-    if (needShape) ShapePoint(position, direction);
+    if (needShape) ShapePoint(position, direction, alongShape);
+    const bool bornOnShape = params == nullptr || !params->position.has_value() || params->applyShapeToPosition;
+    const bool onMesh = bornOnShape && settings.shape == ParticleShape::MeshVertices;
     Vector3 velocity = direction * DrawRange(settings.startSpeed);
     if (settings.simulationSpace == SimulationSpace::World) {
         const Matrix4x4& toWorld = transform()->LocalToWorldMatrix();
@@ -182,6 +187,8 @@ void ParticleSystem::SpawnOne(const EmitParams* params) {
     } else {
         color[i] = settings.startColor;
     }
+    if (onMesh && settings.colorAlongShapeEnabled) color[i] = color[i] * settings.colorAlongShape.Evaluate(alongShape);
+    if (onMesh && settings.sizeAlongShapeEnabled) size[i] *= settings.sizeAlongShape.Evaluate(alongShape);
 }
 
 void ParticleSystem::Emit(int emitCount) {

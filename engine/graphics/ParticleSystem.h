@@ -5,7 +5,9 @@
 // a cone or the vertices of a mesh), by the emission rate and a burst while playing, or by
 // Emit. Each frame (the component's update) particles age, fall by gravity and move; colour
 // and size follow their curves over the lifetime. The renderer's material decides the
-// blending (alpha-blended or additive particle shaders). Positions live in world space or in
+// blending (alpha-blended or additive particle shaders). Born on a mesh, a particle's start
+// colour and size may follow curves along the mesh's vertex order (colorAlongShape,
+// sizeAlongShape), applied at birth. Positions live in world space or in
 // the system's local space (SimulationSpace). The random source is the system's own, seeded
 // with SetRandomSeed.
 #pragma once
@@ -96,6 +98,13 @@ struct ParticleSettings {
     ParticleGradient colorOverLifetime;
     bool sizeOverLifetimeEnabled = false;
     ParticleCurve sizeOverLifetime;
+    // MeshVertices only: the start colour and size of a particle born on vertex i of n are
+    // multiplied by these at i / (n - 1), 0 at the mesh's first vertex, 1 at its last; so a
+    // mesh that is a curve (its vertices in order along it) can be shaded along its length.
+    bool colorAlongShapeEnabled = false;
+    ParticleGradient colorAlongShape;
+    bool sizeAlongShapeEnabled = false;
+    ParticleCurve sizeAlongShape;
 };
 
 // Overrides for Emit(EmitParams, count); unset fields come from the settings.
@@ -159,7 +168,8 @@ public:
 private:
     void EnsureCapacity();                        // pool sized to maxParticles
     void SpawnOne(const EmitParams* params);      // one particle into the pool
-    void ShapePoint(Vector3& position, Vector3& direction);
+    // A birth point and direction; alongShape: 0..1 position on a mesh's vertex order (else 0).
+    void ShapePoint(Vector3& position, Vector3& direction, float& alongShape);
     void Kill(int index);                         // swap with the last live particle
     float Draw01();                               // uniform 0..1
     float DrawRange(const MinMaxFloat& range);    // uniform min..max

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/ErrorReport.h"
 #include "engine/core/SceneObject.h"
@@ -106,9 +107,85 @@ const TextLayoutResult& Text::Layout(float scale) {
     settings.height = box.y;
     layout = LayoutText(text, settings);
     layoutValid = true;
+    ++layoutGeneration;
     layoutScale = scale;
     layoutBox = box;
     return layout;
+}
+
+// The enabled effects' passes, merged over each other into one mask (same colour: "over" of
+// coverage a and b is a + b - a * b), rebuilt only when the layout or the passes change.
+bool Text::DrawMergedEffects(UiRenderer& renderer, int originX, int originY, float scale, float alpha) {
+    const std::vector<Shadow*> effects = Owner()->GetComponents<Shadow>();
+    std::vector<EffectPass>& passes = scratchPasses;
+    passes.clear();
+    engine::Color shared;
+    bool first = true;
+    for (const Shadow* effect : effects) {
+        if (!effect->Enabled()) continue;
+        const engine::Color shade = effect->EffectColor();
+        if (first) shared = shade;
+        else if (shade.r != shared.r || shade.g != shared.g || shade.b != shared.b) return false;
+        first = false;
+        const int dx = static_cast<int>(std::lround(effect->EffectDistance().x * scale));
+        const int dy = static_cast<int>(std::lround(effect->EffectDistance().y * scale));
+        if (effect->IsOutline()) {
+            for (const auto& [sx, sy] : {std::pair{1, 1}, std::pair{-1, 1}, std::pair{1, -1}, std::pair{-1, -1}})
+                passes.push_back({sx * dx, sy * dy, shade.a});
+        } else {
+            passes.push_back({dx, dy, shade.a});
+        }
+    }
+    if (passes.empty()) return true;
+    if (passes != effectPasses || effectGeneration != layoutGeneration) {
+        effectPasses = passes;
+        effectGeneration = layoutGeneration;
+        effectMask.clear();
+        effectWidth = effectHeight = 0;
+        int left = 0, right = 0, top = 0, bottom = 0;
+        bool any = false;
+        for (const EffectPass& pass : passes)
+            for (const PlacedGlyph& placed : layout.glyphs) {
+                const int x0 = placed.x + pass.dx, x1 = x0 + placed.glyph->width;
+                const int y0 = placed.top - 1 + pass.dy, y1 = y0 - placed.glyph->height;  // top, below bottom
+                if (!any) { left = x0; right = x1; top = y0; bottom = y1; any = true; }
+                left = std::min(left, x0); right = std::max(right, x1);
+                top = std::max(top, y0); bottom = std::min(bottom, y1);
+            }
+        if (any && right > left && top > bottom) {
+            effectLeft = left;
+            effectTop = top;
+            effectWidth = right - left;
+            effectHeight = top - bottom;
+            std::vector<float> cover(static_cast<size_t>(effectWidth) * effectHeight, 0.0f);
+            for (const EffectPass& pass : passes)
+                for (const PlacedGlyph& placed : layout.glyphs) {
+                    const GlyphInfo& glyph = *placed.glyph;
+                    const uint8_t* mask =
+                        placed.atlas->Pixels() + static_cast<size_t>(glyph.atlasY) * GlyphAtlas::kWidth + glyph.atlasX;
+                    const int column = placed.x + pass.dx - left;
+                    const int row = top - (placed.top - 1 + pass.dy);
+                    for (int j = 0; j < glyph.height; ++j) {
+                        float* out = &cover[static_cast<size_t>(row + j) * effectWidth + column];
+                        const uint8_t* in = mask + static_cast<size_t>(j) * GlyphAtlas::kWidth;
+                        for (int i = 0; i < glyph.width; ++i) {
+                            const float a = pass.alpha * (static_cast<float>(in[i]) / 255.0f);
+                            out[i] = out[i] + a - out[i] * a;
+                        }
+                    }
+                }
+            effectMask.resize(cover.size());
+            for (size_t k = 0; k < cover.size(); ++k)
+                effectMask[k] = static_cast<uint8_t>(std::lround(std::clamp(cover[k], 0.0f, 1.0f) * 255.0f));
+        }
+    }
+    if (effectWidth > 0 && effectHeight > 0) {
+        engine::Color shade = shared;
+        shade.a = alpha;
+        renderer.DrawCoverage(originX + effectLeft, originY + effectTop, effectMask.data(), effectWidth, effectHeight,
+                              effectWidth, shade);
+    }
+    return true;
 }
 
 // Effects first, then the label, then the caret.
@@ -121,19 +198,21 @@ void Text::Draw(UiRenderer& renderer, const GraphicDrawContext& context) {
     const int originX = static_cast<int>(std::lround(screen.x));
     const int originY = static_cast<int>(std::lround(screen.y));
     const engine::Color tint = DrawColor(context.alpha);
-    for (const Shadow* effect : Owner()->GetComponents<Shadow>()) {
-        if (!effect->Enabled()) continue;
-        engine::Color shade = effect->EffectColor();
-        shade.a *= tint.a;
-        const int dx = static_cast<int>(std::lround(effect->EffectDistance().x * context.scale));
-        const int dy = static_cast<int>(std::lround(effect->EffectDistance().y * context.scale));
-        if (effect->IsOutline()) {
-            DrawTextLayout(renderer, layout, originX + dx, originY + dy, tint, &shade);
-            DrawTextLayout(renderer, layout, originX - dx, originY + dy, tint, &shade);
-            DrawTextLayout(renderer, layout, originX + dx, originY - dy, tint, &shade);
-            DrawTextLayout(renderer, layout, originX - dx, originY - dy, tint, &shade);
-        } else {
-            DrawTextLayout(renderer, layout, originX + dx, originY + dy, tint, &shade);
+    if (!DrawMergedEffects(renderer, originX, originY, context.scale, tint.a)) {
+        for (const Shadow* effect : Owner()->GetComponents<Shadow>()) {
+            if (!effect->Enabled()) continue;
+            engine::Color shade = effect->EffectColor();
+            shade.a *= tint.a;
+            const int dx = static_cast<int>(std::lround(effect->EffectDistance().x * context.scale));
+            const int dy = static_cast<int>(std::lround(effect->EffectDistance().y * context.scale));
+            if (effect->IsOutline()) {
+                DrawTextLayout(renderer, layout, originX + dx, originY + dy, tint, &shade);
+                DrawTextLayout(renderer, layout, originX - dx, originY + dy, tint, &shade);
+                DrawTextLayout(renderer, layout, originX + dx, originY - dy, tint, &shade);
+                DrawTextLayout(renderer, layout, originX - dx, originY - dy, tint, &shade);
+            } else {
+                DrawTextLayout(renderer, layout, originX + dx, originY + dy, tint, &shade);
+            }
         }
     }
     DrawTextLayout(renderer, layout, originX, originY, tint);

@@ -6,10 +6,15 @@
 // the text, a setting, the rectangle's pixel size or the canvas scale changes.
 // A Shadow or Outline component on the same object draws the glyphs once more (or four times)
 // in its colour, offset, under the label: white text with a soft dark edge reads on snow.
+// Effects that all share one colour (any alpha) are merged into one coverage mask, built when
+// the layout or an effect changes and drawn in one pass each frame; compositing layers of one
+// colour that way gives the same picture (a group fade scales the merged edge as a whole).
 // Input fields draw their caret through SetCaret.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/ui/Graphic.h"
 #include "engine/ui/TextLayout.h"
@@ -72,10 +77,27 @@ private:
     int caretIndex = -1;
     engine::Color caretColor = engine::Color::white();
 
+    // One effect pass as drawn: pixel offset and alpha (an outline gives four passes).
+    struct EffectPass {
+        int dx = 0, dy = 0;
+        float alpha = 0.0f;
+        bool operator==(const EffectPass&) const = default;
+    };
+    // Draws same-coloured effect passes as one cached mask; false when they differ in colour.
+    bool DrawMergedEffects(UiRenderer& renderer, int originX, int originY, float scale, float alpha);
+
     TextLayoutResult layout;                    // cache
     bool layoutValid = false;
     float layoutScale = 0.0f;
     Vector2 layoutBox;
+    unsigned layoutGeneration = 0;              // counts layouts made
+
+    std::vector<EffectPass> effectPasses;       // what the merged mask was built from
+    std::vector<EffectPass> scratchPasses;      // this frame's passes (kept to reuse its memory)
+    unsigned effectGeneration = ~0u;            // the layout it was built for
+    std::vector<uint8_t> effectMask;            // merged coverage, rows top first
+    int effectLeft = 0, effectTop = 0;          // its top-left pixel relative to the origin
+    int effectWidth = 0, effectHeight = 0;
 };
 
 // A copy of the label's glyphs under it, in effectColor, moved by effectDistance (canvas units,

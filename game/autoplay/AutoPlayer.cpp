@@ -167,8 +167,7 @@ void AutoPlayer::Fail(const std::string& reason) {
 }
 
 // Waypoints of the current drawing, starting near the bottom centre (where the stream comes
-// from). A touch left over from the previous level (the input was off when it was lifted) is
-// cleared first with a tap, so the next press starts a new touch.
+// from). The previous level's touch ended with its completion, so the first press is a new touch.
 void AutoPlayer::Plan() {
     frameInLevel = 0;
     lap = 0;
@@ -182,10 +181,6 @@ void AutoPlayer::Plan() {
         return;
     }
     aimUv = path.front();
-    if (levelsCompleted > 0) {
-        // The previous level completed while the pointer was held and input was off.
-        if (std::optional<engine::Vector2> at = ToScreen(UvToWorld(engine::Vector2(0.5f, 0.5f)))) Click(*at);
-    }
 }
 
 // Presses so that the aim sits on the first waypoint (first touch of a level) or stays where it

@@ -84,7 +84,7 @@ void FieldView::Fit() {
     centre(farD);
 
     if (engine::Transform* origin = streamStart.Get()) {
-        const engine::Ray ray = camera->ViewportPointToRay(engine::Vector3(0.5f, -0.02f, 0.0f));
+        const engine::Ray ray = camera->ViewportPointToRay(engine::Vector3(0.5f + streamSide, -0.02f, 0.0f));
         const engine::Vector3 direction = ray.direction;
         if (direction.y < -1e-4f) {
             const float t = (streamHeight - ray.origin.y) / direction.y;

@@ -144,7 +144,7 @@ engine::Camera* BuildMainCamera(engine::Transform* streamStart, float fieldSize)
     camera->SetFarClipPlane(200.0f);
     camera->SetClearFlags(engine::CameraClearFlags::Depth);
     camera->SetBackgroundColor(kSky);
-    camera->SetCullingMask(~(1 << kBackdropLayer));
+    camera->SetCullingMask(~((1 << kBackdropLayer) | (1 << kOverlayLayer)));
     auto* view = eye->AddComponent<FieldView>();
     view->streamStart = streamStart;
     view->fieldSize = fieldSize;
@@ -172,7 +172,7 @@ engine::Camera* BuildSnapshotCamera(const GameSceneOptions& options, engine::Ren
     camera->SetFarClipPlane(options.fieldSize * 2.0f);
     camera->SetClearFlags(engine::CameraClearFlags::SolidColor);
     camera->SetBackgroundColor(Color(0.96f, 0.97f, 1.0f, 1.0f));
-    camera->SetCullingMask(~(1 << kEffectsLayer));
+    camera->SetCullingMask(~((1 << kEffectsLayer) | (1 << kOverlayLayer)));
     texture = engine::NewAsset<engine::RenderTexture>(options.snapshotSize, options.snapshotSize, 24);
     texture->Create();
     camera->SetTargetTexture(texture);
@@ -206,67 +206,106 @@ void BuildStream(GameSceneParts& parts, engine::Texture2D* soft) {
     look.startColor = Color(1.0f, 0.78f, 0.16f, 0.5f);
     look.startColorChoices = {Color(1.0f, 0.80f, 0.20f, 0.5f), Color(1.0f, 0.72f, 0.12f, 0.55f),
                               Color(1.0f, 0.88f, 0.42f, 0.45f)};
+    // Along the arch: fuller and brighter over its middle, thinner and fainter towards the
+    // landing, so its far end does not run past the aim and hide the dots ahead.
+    look.colorAlongShapeEnabled = true;
+    look.colorAlongShape.keys = {{0.0f, Color(0.9f, 0.8f, 0.7f, 0.55f)}, {0.3f, Color(1, 1, 1, 1)},
+                                 {0.55f, Color(1, 1, 1, 0.9f)}, {0.8f, Color(0.97f, 0.95f, 0.9f, 0.3f)},
+                                 {1.0f, Color(0.95f, 0.93f, 0.88f, 0.06f)}};
+    look.sizeAlongShapeEnabled = true;
+    look.sizeAlongShape.keys = {{0.0f, 0.85f}, {0.4f, 1.05f}, {0.75f, 0.6f}, {1.0f, 0.2f}};
     PeeJet::PlaceParticlesForSwappedStorage(*parts.stream);
     engine::SceneObject* jet = engine::SceneObject::Create("PeeJet");
     jet->SetActive(false);
     parts.peeJet = jet->AddComponent<PeeJet>();
     parts.peeJet->peeParticles = parts.stream;
     parts.peeJet->start = parts.streamStart;
-    parts.peeJet->trajectoryHeight = 2.6f;
+    parts.peeJet->trajectoryHeight = 1.7f;
     parts.peeJet->particleMinSize = 0.13f;
     parts.peeJet->particleMaxSize = 0.2f;
     parts.peeJet->particleDisplacement = 0.075f;
     jet->SetActive(true);
+
+    // Its shadow on the snow, drawn under the stream.
+    engine::ParticleSystem* shade = NewParticles("StreamShadow", nullptr, "Particles/Alpha Blended", soft);
+    engine::ParticleSettings& s = shade->Settings();
+    s.playOnAwake = false;
+    s.simulationSpace = engine::SimulationSpace::World;
+    s.startLifetime = engine::MinMaxFloat(1.0f);
+    s.startSpeed = engine::MinMaxFloat(0.0f);
+    s.rateOverTime = 0.0f;
+    s.maxParticles = 64;
+    shade->SetSortingOrder(-1);
+    auto* shadow = shade->Owner()->AddComponent<StreamShadow>();
+    shadow->jet = parts.peeJet;
+    shadow->shadow = shade;
+    shadow->samples = s.maxParticles - 8;
 }
 
-// Wisps of steam rising from the aim point.
+// A few puffs of steam rising from the aim point where the snow melts: pale blue-grey, so they
+// show against white snow as well as against the melt.
 engine::SceneObject* BuildSteam(engine::Texture2D* steam) {
     engine::ParticleSystem* particles = NewParticles("SteamVfx", nullptr, "Particles/Alpha Blended", steam);
     particles->transform()->SetRotation(engine::Quaternion::Euler(-90.0f, 0.0f, 0.0f));  // +z points up
     engine::ParticleSettings& s = particles->Settings();
     s.simulationSpace = engine::SimulationSpace::World;
     s.shape = engine::ParticleShape::Cone;
-    s.radius = 0.15f;
-    s.angle = 12.0f;
-    s.startLifetime = engine::MinMaxFloat(0.7f, 1.1f);
-    s.startSpeed = engine::MinMaxFloat(0.6f, 1.0f);
-    s.startSize = engine::MinMaxFloat(0.35f, 0.6f);
+    s.radius = 0.18f;
+    s.angle = 14.0f;
+    s.startLifetime = engine::MinMaxFloat(1.0f, 1.5f);
+    s.startSpeed = engine::MinMaxFloat(0.7f, 1.1f);
+    s.startSize = engine::MinMaxFloat(0.5f, 0.8f);
     s.startRotation = engine::MinMaxFloat(0.0f, 360.0f);
     s.angularVelocity = engine::MinMaxFloat(-40.0f, 40.0f);
-    s.startColor = Color(1.0f, 1.0f, 1.0f, 0.35f);
-    s.rateOverTime = 14.0f;
-    s.maxParticles = 32;
+    s.startColor = Color(0.52f, 0.58f, 0.70f, 1.0f);
+    s.rateOverTime = 10.0f;
+    s.maxParticles = 24;
     s.colorOverLifetimeEnabled = true;
-    s.colorOverLifetime.keys = {{0.0f, Color(1, 1, 1, 0)}, {0.25f, Color(1, 1, 1, 1)}, {1.0f, Color(1, 1, 1, 0)}};
+    s.colorOverLifetime.keys = {{0.0f, Color(1, 1, 1, 0)}, {0.2f, Color(1, 1, 1, 1)}, {1.0f, Color(1, 1, 1, 0)}};
     s.sizeOverLifetimeEnabled = true;
-    s.sizeOverLifetime.keys = {{0.0f, 0.6f}, {1.0f, 1.5f}};
+    s.sizeOverLifetime.keys = {{0.0f, 0.5f}, {1.0f, 1.6f}};
     return particles->Owner();
 }
 
-// A small splash of warm droplets where the stream lands.
+// The splash where the stream lands: warm droplets thrown up and out that fall back, darker than
+// the melt they land on and with pale highlights, so they read on yellow and on white.
 engine::SceneObject* BuildSplash(engine::Texture2D* soft) {
     engine::ParticleSystem* particles = NewParticles("SplashVfx", nullptr, "Particles/Alpha Blended", soft);
     particles->transform()->SetRotation(engine::Quaternion::Euler(-90.0f, 0.0f, 0.0f));
     engine::ParticleSettings& s = particles->Settings();
     s.simulationSpace = engine::SimulationSpace::World;
     s.shape = engine::ParticleShape::Cone;
-    s.radius = 0.1f;
-    s.angle = 55.0f;
+    s.radius = 0.12f;
+    s.angle = 60.0f;
     s.startLifetime = engine::MinMaxFloat(0.25f, 0.45f);
-    s.startSpeed = engine::MinMaxFloat(1.5f, 2.6f);
-    s.startSize = engine::MinMaxFloat(0.06f, 0.13f);
-    s.gravityModifier = 0.9f;
-    s.startColorChoices = {Color(1.0f, 0.86f, 0.36f, 0.8f), Color(1.0f, 0.93f, 0.6f, 0.8f)};
-    s.rateOverTime = 70.0f;
-    s.maxParticles = 48;
+    s.startSpeed = engine::MinMaxFloat(1.6f, 2.8f);
+    s.startSize = engine::MinMaxFloat(0.09f, 0.17f);
+    s.gravityModifier = 1.0f;
+    s.startColorChoices = {Color(0.95f, 0.62f, 0.10f, 0.9f), Color(0.90f, 0.55f, 0.08f, 0.85f),
+                           Color(1.0f, 0.95f, 0.75f, 0.9f)};
+    s.rateOverTime = 110.0f;
+    s.maxParticles = 64;
+    s.sizeOverLifetimeEnabled = true;
+    s.sizeOverLifetime.keys = {{0.0f, 1.0f}, {1.0f, 0.6f}};
     return particles->Owner();
 }
 
-// Paper bits in six bright colours, bursting above the field, drifting down and spinning.
-engine::SceneObject* BuildConfetti(engine::Texture2D* paper, float fieldSize) {
+// Paper bits in six bright colours, bursting above the field, drifting down and spinning; on the
+// overlay layer, drawn over the interface (the result popup included) by a camera that follows
+// the main one.
+engine::SceneObject* BuildConfetti(engine::Texture2D* paper, float fieldSize, engine::Camera* mainCamera) {
     engine::ParticleSystem* particles = NewParticles("Confetti", nullptr, "Particles/Alpha Blended", paper);
     engine::SceneObject* object = particles->Owner();
     object->SetActive(false);
+    object->SetLayer(kOverlayLayer);
+    engine::SceneObject* eye = engine::SceneObject::Create("OverlayCamera", mainCamera->transform());
+    engine::Camera* overlay = eye->AddComponent<engine::Camera>();
+    overlay->SetClearFlags(engine::CameraClearFlags::Depth);
+    overlay->SetCullingMask(1 << kOverlayLayer);
+    overlay->SetEnabled(false);
+    auto* above = object->AddComponent<AboveInterface>();
+    above->camera = overlay;
+    above->view = mainCamera;
     object->transform()->SetPosition(Vector3(0.0f, fieldSize * 0.55f, fieldSize * 0.1f));
     engine::ParticleSettings& s = particles->Settings();
     s.simulationSpace = engine::SimulationSpace::World;
@@ -324,9 +363,7 @@ engine::SceneObject* BuildHint(engine::Texture2D* hand) {
     text->SetWordWrap(false);
     text->SetColor(Color::white());
     text->SetRaycastTarget(false);
-    auto* outline = label->AddComponent<engine::Outline>();
-    outline->SetEffectColor(Color(0.04f, 0.06f, 0.10f, 0.6f));
-    outline->SetEffectDistance(Vector2(2.0f, -2.0f));
+    AddTextEdge(label);
 
     engine::SceneObject* handObject = engine::SceneObject::CreateWith<engine::RectTransform>("Hand", group->transform());
     rect(handObject, Vector2(0.5f, 1.0f), Vector2(0, -70), Vector2(120, 120));
@@ -389,8 +426,9 @@ GameSceneParts BuildGameScene(const GameSceneOptions& options) {
 
     parts.crosshair = BuildCrosshair({.camera = parts.camera, .steamVfx = BuildSteam(steam), .splashVfx = BuildSplash(soft)});
     parts.levelPanel = BuildLevelPanel();
+    parts.coverageMeter = BuildCoverageMeter(parts.levelPanel.root->transform(), parts.snow);
     parts.resultPopup = BuildResultPopup({.matchingCamera = parts.snapshotCamera});
-    parts.confetti = BuildConfetti(paper, options.fieldSize);
+    parts.confetti = BuildConfetti(paper, options.fieldSize, parts.camera);
     parts.hint = BuildHint(hand);
 
     engine::SceneObject* input = engine::SceneObject::Create("Input");

@@ -13,15 +13,17 @@
 //     it a wide ground of the same snow with a collider just below the field's top face, so a
 //     finger off the field still steers the aim but the aim is playable only over the field;
 //   - the stream: PeeJet with its particle system placed for the swapped (x, z, y) storage, its
-//     origin just below the bottom centre of the view;
-//   - the crosshair (with steam and splash particles at the aim point), the level panel and the
-//     result popup from game/ui/HudBuilder.h; the confetti (paper bits in six colours, falling
-//     and spinning); the hint ("Hold and drag" with a hand); the event system; the input;
+//     origin just below the bottom of the view, a little right of its centre;
+//   - the crosshair (with steam and splash particles at the aim point), the level panel with the
+//     coverage meter under its caption and the result popup from game/ui/HudBuilder.h; the
+//     confetti (paper bits in six colours, falling and spinning); the hint ("Hold and drag" with
+//     a hand); the event system; the input;
 //   - the level controller Game, wired to all of them and switched on, which starts the
 //     stored level; last, the sound listener (SceneSound, sounds from assets/sounds).
 // Config::Init() must have run. A missing or unreadable asset raises runtime::IOError naming
-// the file; no drawing at all is an IOError too. Effects (stream, steam, splash, confetti) are
-// on kEffectsLayer, which the snapshot camera does not render. Main thread only.
+// the file; no drawing at all is an IOError too. Effects (stream, steam, splash) are
+// on kEffectsLayer, which the snapshot camera does not render; the confetti is on kOverlayLayer,
+// drawn over the interface (see AboveInterface in SceneEffects.h). Main thread only.
 #pragma once
 
 #include <filesystem>
@@ -62,6 +64,7 @@ struct GameSceneParts {
     StickInput* input = nullptr;
     CrosshairParts crosshair;
     LevelPanelParts levelPanel;
+    CoverageMeterParts coverageMeter;              // under the caption, in the level panel
     ResultPopupParts resultPopup;
     engine::SceneObject* confetti = nullptr;
     engine::SceneObject* hint = nullptr;
@@ -74,6 +77,8 @@ struct GameSceneParts {
 constexpr int kEffectsLayer = 8;
 // The layer of the field and the ground around it, drawn by FieldBackdrop instead of the main camera.
 constexpr int kBackdropLayer = 9;
+// The layer drawn over the interface (the confetti), by its own camera after the canvases.
+constexpr int kOverlayLayer = 10;
 
 // Builds the level scene into the active scene; see the file comment.
 GameSceneParts BuildGameScene(const GameSceneOptions& options = {});

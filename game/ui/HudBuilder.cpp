@@ -6,12 +6,14 @@
 #include "game/ui/HudBuilder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/graphics/RenderTexture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/Config.h"
 #include "game/ui/ClippedImage.h"
 #include "game/ui/FitCanvasScaler.h"
 #include "game/ui/PopOnEnable.h"
@@ -30,13 +32,17 @@ using engine::Vector2;
 constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Color kSlate{0.17f, 0.21f, 0.28f, 1.0f};          // icons, dark surfaces
 constexpr Color kMarker{0.17f, 0.21f, 0.28f, 0.85f};        // crosshair ring and dot on white snow
+constexpr Color kMarkerBlocked{0.47f, 0.50f, 0.56f, 0.4f};  // the same, aimed off the field
+constexpr Color kBlockedBar{0.45f, 0.48f, 0.54f, 0.35f};    // the empty bar shown there
 constexpr Color kCard{0.13f, 0.17f, 0.24f, 1.0f};           // popup card
 constexpr Color kDim{0.04f, 0.06f, 0.10f, 0.55f};           // layer under the card
 constexpr Color kGreen{0.30f, 0.74f, 0.46f, 1.0f};          // done and continue
 constexpr Color kStarOutline{1.0f, 1.0f, 1.0f, 0.55f};      // empty stars
 constexpr Color kWarm{1.0f, 0.84f, 0.30f, 1.0f};            // bar fills
 constexpr Color kBarBack{0.10f, 0.12f, 0.16f, 0.55f};       // bar frames
-constexpr Color kTextEdge{0.04f, 0.06f, 0.10f, 0.6f};       // soft dark outline of white text
+constexpr Color kTextEdge{0.05f, 0.08f, 0.14f, 0.85f};      // dark outline of white text
+constexpr Color kTextShadow{0.05f, 0.08f, 0.14f, 0.45f};    // its drop shadow
+constexpr Color kTextHalo{0.05f, 0.08f, 0.14f, 0.15f};      // one copy of its soft halo
 
 // ---- Building blocks ---------------------------------------------------------------------------
 
@@ -94,9 +100,7 @@ engine::Text* AddText(engine::SceneObject* object, const std::string& content, i
     text->SetWordWrap(false);
     text->SetColor(kWhite);
     text->SetRaycastTarget(false);
-    auto* outline = object->AddComponent<engine::Outline>();
-    outline->SetEffectColor(kTextEdge);
-    outline->SetEffectDistance({2.0f, -2.0f});
+    AddTextEdge(object);
     return text;
 }
 
@@ -141,6 +145,28 @@ Vector2 FitAspect(Vector2 box, float aspect) {
 
 }  // namespace
 
+// ---- Text --------------------------------------------------------------------------------------
+
+// Shadows draw in the order they were added, the outline last, just under the letters: faint
+// copies in a ring around the letters and one below them make a soft dark halo that the white
+// letters stand on, and the outline closes every stroke.
+void AddTextEdge(engine::SceneObject* textObject) {
+    auto addShadow = [textObject](Vector2 offset, Color color) {
+        auto* shadow = textObject->AddComponent<engine::Shadow>();
+        shadow->SetEffectColor(color);
+        shadow->SetEffectDistance(offset);
+    };
+    const float radius = 4.0f;
+    for (int k = 0; k < 8; ++k) {
+        const float angle = static_cast<float>(k) * 0.7853982f;
+        addShadow({radius * std::cos(angle), radius * std::sin(angle)}, kTextHalo);
+    }
+    addShadow({0.0f, -3.5f}, kTextShadow);
+    auto* outline = textObject->AddComponent<engine::Outline>();
+    outline->SetEffectColor(kTextEdge);
+    outline->SetEffectDistance({1.5f, -1.5f});
+}
+
 // ---- Crosshair ---------------------------------------------------------------------------------
 
 // World object, aim point and effects; marker canvas with ring, dot and charge bar; then the
@@ -165,13 +191,24 @@ CrosshairParts BuildCrosshair(const CrosshairOptions& options) {
 
     engine::RectTransform* ring = NewPinned("Ring", marker, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {72, 72});
     parts.ring = ring->Owner();
-    AddImage(parts.ring, "crosshair_ring", kMarker, false, false);
+    engine::Image* ringImage = AddImage(parts.ring, "crosshair_ring", kMarker, false, false);
     engine::RectTransform* dot = NewPinned("Dot", ring, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {10, 10});
-    AddImage(dot->Owner(), "button_round", kMarker, false, false);
+    engine::Image* dotImage = AddImage(dot->Owner(), "button_round", kMarker, false, false);
 
     engine::RectTransform* frame = NewPinned("ChargeBar", marker, {0.5f, 0.5f}, {0.5f, 1.0f}, {0, -46}, {84, 14});
     parts.chargeBar = frame->Owner();
     parts.bar = AddSlideBar(parts.chargeBar, kBarBack, kWarm);
+
+    // Off the playable field the marker dims and an empty, muted bar says the charge cannot grow.
+    engine::RectTransform* blocked = NewPinned("ChargeBarBlocked", marker, {0.5f, 0.5f}, {0.5f, 1.0f}, {0, -46}, {84, 14});
+    parts.blockedBar = blocked->Owner();
+    AddImage(parts.blockedBar, "charge_bar_back", kBlockedBar, true, false);
+    parts.blockedBar->SetActive(false);
+    parts.availability = parts.markerCanvas->AddComponent<AimAvailability>();
+    parts.availability->graphics = {engine::Ref<engine::Graphic>(ringImage), engine::Ref<engine::Graphic>(dotImage)};
+    parts.availability->chargeBar = parts.chargeBar;
+    parts.availability->blockedBar = parts.blockedBar;
+    parts.availability->muted = kMarkerBlocked;
 
     parts.crosshair = parts.root->AddComponent<Crosshair>();
     parts.crosshair->targetPosition = parts.target;
@@ -182,6 +219,7 @@ CrosshairParts BuildCrosshair(const CrosshairOptions& options) {
     parts.crosshair->ui = parts.ring;
     parts.crosshair->screenMarker = parts.marker;
     parts.root->SetActive(true);
+    parts.availability->crosshair = parts.crosshair;
     return parts;
 }
 
@@ -217,6 +255,57 @@ LevelPanelParts BuildLevelPanel(int sortOrder) {
     parts.panel->levelText = parts.caption;
     parts.panel->undoButton = parts.undoButton;
     parts.panel->doneButton = parts.doneButton;
+    return parts;
+}
+
+// ---- Coverage meter ----------------------------------------------------------------------------
+
+// Track under the caption, percentage to its right, pass tick and stars on it.
+CoverageMeterParts BuildCoverageMeter(engine::Transform* panel, Snow* snow) {
+    const Configuration::Config* config = Configuration::Config::Instance();
+    if (config == nullptr) throw runtime::InvalidOperationError("The coverage meter needs the \"Config\" settings asset.");
+    CoverageMeterParts parts;
+    const Vector2 top{0.5f, 1.0f}, middle{0.5f, 0.5f};
+    const float width = 300.0f, height = 16.0f;
+    engine::RectTransform* track = NewPinned("CoverageMeter", panel, top, top, {-20.0f, -112.0f}, {width, height});
+    parts.root = track->Owner();
+    AddImage(parts.root, "charge_bar_back", kBarBack, true, false);
+    parts.fill = NewRect("Fill", track, {0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {0, 0});
+    AddImage(parts.fill->Owner(), "charge_bar_fill", kWarm, true, false);
+
+    engine::RectTransform* label =
+        NewPinned("Percentage", track, {1.0f, 0.5f}, {0.0f, 0.5f}, {14.0f, 0.0f}, {96.0f, 40.0f});
+    parts.percentage = AddText(label->Owner(), "0%", 28, engine::TextAnchor::MiddleLeft);
+
+    parts.meter = parts.root->AddComponent<CoverageMeter>();
+    parts.meter->snow = snow;
+    parts.meter->fill = parts.fill;
+    parts.meter->percentage = parts.percentage;
+    parts.meter->litTint = kWhite;
+    parts.meter->unlitTint = kWhite;
+
+    // The pass tick: slate while the drawing cannot be finished yet, green once it can; taller
+    // than the stars, so it shows also where a star sits at the pass threshold.
+    const float pass = std::clamp(config->MinProgressToPassLevel(), 0.0f, 1.0f);
+    engine::RectTransform* tick =
+        NewPinned("PassMark", track, {pass, 0.5f}, middle, {0, 0}, {4.0f, height + 22.0f});
+    parts.passMark = tick->Owner();
+    AddImage(parts.passMark, "", kSlate, false, false);
+    engine::SceneObject* tickLit = NewStretched("Lit", tick)->Owner();
+    AddImage(tickLit, "", kGreen, false, false);
+    parts.meter->marks.push_back({pass, tickLit, {}});
+
+    // Stars on the track at their thresholds: white outlines, filled gold once passed.
+    for (float threshold : config->ProgressForStar()) {
+        const float at = std::clamp(threshold, 0.0f, 1.0f);
+        engine::RectTransform* slot = NewPinned("StarMark", track, {at, 0.5f}, middle, {0, 0}, {28.0f, 28.0f});
+        engine::Image* outline = AddImage(slot->Owner(), "star_empty", kWhite, false, false);
+        engine::SceneObject* filled = NewStretched("Lit", slot)->Owner();
+        AddImage(filled, "star_filled", kWhite, false, false);
+        parts.meter->marks.push_back({threshold, filled, outline});
+        parts.stars.push_back(slot->Owner());
+    }
+    parts.meter->OnUpdate();
     return parts;
 }
 

@@ -5,7 +5,7 @@
 // scene builder connects to the level controller. Layout is by anchors on screen-space canvases
 // scaled by FitCanvasScaler, so every piece holds in landscape and portrait from 800 x 600 to
 // 4K with nothing overlapping or cut off. Interface textures come from UiTextures (white art,
-// tinted here); white text carries a soft dark outline. Config must be loaded before
+// tinted here); white text carries a dark outline over a soft drop shadow (AddTextEdge). Config must be loaded before
 // BuildCrosshair (the crosshair places its aim point when it is created).
 //
 // The crosshair is a world object on the snow (its transform, the aim point child, the steam
@@ -14,11 +14,16 @@
 // catch the pointer; a ScreenPointFollower puts them over the aim point's screen position just
 // before each frame's canvases draw, and the crosshair shows and hides them with its own object.
 // The charge bar's fill is a ClippedImage that slides in from the left inside the bar's frame.
+// While the aim point is off the playable field, AimAvailability dims the ring and dot and shows
+// a muted empty bar where the charge bar would be.
 //
 // The result popup is its own canvas (drawn above the level panel) carrying the popup, its
 // canvas group and its ray-cast receiver. A full-screen dim layer under the card has a receiver
 // of its own that stays on during the fades, so nothing under the popup reacts while it shows
 // even though the popup's own controls are switched off. The popup is left hidden.
+//
+// The coverage meter sits in the level panel under the caption (so the "Enable HUD" switch hides
+// it with the panel) and reads the snow's coverage; see game/ui/CoverageMeter.h.
 //
 // Wiring in the scene builder (Game's fields are set by the builder of the level controller):
 //   auto crosshair = BuildCrosshair({.camera = mainCamera});        -> Game crosshair
@@ -42,9 +47,18 @@
 #include "game/LevelPanel.h"
 #include "game/LevelResultPopup.h"
 #include "game/SlideProgressBar.h"
+#include "game/Snow.h"
+#include "game/ui/AimAvailability.h"
+#include "game/ui/CoverageMeter.h"
 #include "game/ui/SoundButton.h"
 
 namespace Snowpaint {
+
+// ---- Text ------------------------------------------------------------------------------------------
+
+// The dark edge of white text over the snow: a soft drop shadow under a solid outline, so the
+// letters read as filled white shapes rather than hollow outlines on near-white ground.
+void AddTextEdge(engine::SceneObject* textObject);
 
 // ---- Crosshair -------------------------------------------------------------------------------------
 
@@ -67,6 +81,8 @@ struct CrosshairParts {
     engine::SceneObject* ring = nullptr;           // ring and dot (ui)
     engine::SceneObject* chargeBar = nullptr;      // frame of the charge bar (progressBarCanvas)
     SlideProgressBar* bar = nullptr;               // the charge bar (progressBar)
+    engine::SceneObject* blockedBar = nullptr;     // muted empty bar while aimed off the field
+    AimAvailability* availability = nullptr;       // dims the marker off the field (on markerCanvas)
 };
 
 // The crosshair with its world objects and its screen marker, created and wired.
@@ -86,6 +102,22 @@ struct LevelPanelParts {
 
 // The level panel on its own canvas; the done button starts hidden.
 LevelPanelParts BuildLevelPanel(int sortOrder = 10);
+
+// ---- Coverage meter --------------------------------------------------------------------------------
+
+struct CoverageMeterParts {
+    CoverageMeter* meter = nullptr;                // the component, on root
+    engine::SceneObject* root = nullptr;           // the track, under the caption
+    engine::RectTransform* fill = nullptr;         // grows with the coverage
+    engine::Text* percentage = nullptr;            // beside the track
+    engine::SceneObject* passMark = nullptr;       // tick at the pass threshold
+    std::vector<engine::SceneObject*> stars;       // one star per star threshold, in Config's order
+};
+
+// The coverage meter at the top centre of a HUD panel (a stretched rectangle of a 720-unit
+// canvas, such as the level panel's root), under the caption, fed by snow; marks at Config's
+// pass and star thresholds (Config must be loaded).
+CoverageMeterParts BuildCoverageMeter(engine::Transform* panel, Snow* snow);
 
 // ---- Result popup ----------------------------------------------------------------------------------
 

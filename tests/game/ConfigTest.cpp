@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "ConfigFixture.h"
@@ -30,8 +31,11 @@ TEST_F(ConfigTest, ShippedAssetLoadsWithPlayableValues) {
     // tracing a stroke covers it, and the visible melt at least as wide as the stroke.
     EXPECT_GT(config->ProgressBrushSize(), 0.03f);
     EXPECT_GE(config->DrawBrushSize(), 0.03f);
-    // Passing gives no star yet; completing automatically gives every star.
-    EXPECT_EQ(config->GetCollectedStars(config->MinProgressToPassLevel()), 0);
+    // Coverage at the pass threshold is not passing yet and earns no star; any passing coverage
+    // (strictly above it) earns one; completing automatically gives every star.
+    const float pass = config->MinProgressToPassLevel();
+    EXPECT_EQ(config->GetCollectedStars(pass), 0);
+    EXPECT_EQ(config->GetCollectedStars(std::nextafter(pass, 1.0f)), 1);
     EXPECT_EQ(config->GetCollectedStars(config->ProgressToAutoCompleteLevel()), 3);
 }
 

@@ -106,6 +106,37 @@ TEST_F(EndToEndTest, FreshFolderPlaysTheFirstLevelAndASecondRunResumesAtTheNext)
     EXPECT_EQ(parts.snow->CurrentLineartIndex(), 1);
 }
 
+// The level completes by itself while the button is held; the lift happens while the input is
+// off. The first press of the next level must be a touch of its own: hint gone, crosshair
+// placed under the finger, charge bar shown, and no melting before a full charge.
+TEST_F(EndToEndTest, AfterACompletionWhileHeldTheNextPressIsANewTouch) {
+    Build();
+    AddPlayer(1);
+    Play(1);
+    ASSERT_EQ(results.size(), 1u);
+    bot->SetEnabled(false);
+    ASSERT_TRUE(parts.hint->ActiveSelf());
+    ASSERT_FALSE(parts.crosshair.root->ActiveSelf());
+
+    const engine::Vector3 world = FieldPoint(0.5f, 0.4f);
+    const engine::Vector3 screen = parts.camera->WorldToScreenPoint(world);
+    const engine::Vector2 at(screen.x, screen.y);
+    engine::Input::Feed().MouseMove(at);
+    engine::Input::Feed().MouseDown(engine::MouseButton::Left, at);
+    Step(1);
+    EXPECT_FALSE(parts.hint->ActiveSelf());
+    EXPECT_TRUE(parts.crosshair.root->ActiveSelf());
+    EXPECT_TRUE(parts.crosshair.chargeBar->ActiveInHierarchy());
+    EXPECT_LT((parts.crosshair.root->transform()->Position() - world).Magnitude(), 0.2f);
+
+    Step(20);  // a third of the charge time: no stream, nothing melted
+    EXPECT_NE(parts.peeJet->GetState(), Snowpaint::PeeJet::State::Appearing);
+    EXPECT_NE(parts.peeJet->GetState(), Snowpaint::PeeJet::State::Peeing);
+    EXPECT_GT(parts.crosshair.crosshair->Progress(), 0.0f);
+    engine::Input::Feed().MouseUp(engine::MouseButton::Left, at);
+    Step(1);
+}
+
 TEST_F(EndToEndTest, UndoMidLevelKeepsTheDrawingAndTheStoredLevel) {
     StoreLevel(4);
     Build();

@@ -300,4 +300,25 @@ TEST_F(LevelResultPopupTest, ADestroyedPopupLeavesTheSwitchAndFreesItsPictures) 
     EXPECT_FALSE(picture);
 }
 
+// The coverage bar's track is rounded; the fill must stay inside it at every value, its end at
+// the track's start rounded like the track instead of a square cut-off whose corners stick out.
+TEST_F(LevelResultPopupTest, TheBarsFillStaysInsideTheRoundedTrack) {
+    ShowResult(0.5f, 1);
+    FinishFadeIn();
+    const engine::RenderTexture& screen = engine::Graphics::Screen();
+    const engine::Rect track = static_cast<engine::RectTransform*>(parts.bar->Owner()->transform())->WorldRect();
+    auto warm = [&](float x, float y) {
+        const engine::Color32 c = screen.Row(static_cast<int>(y))[static_cast<int>(x)];
+        return c.r > 180 && c.g > 140 && c.b < 140;
+    };
+    const float inset = 1.0f;
+    // The fill shows from the track's start to about its middle ...
+    EXPECT_TRUE(warm(track.x + track.height * 0.5f, track.y + track.height * 0.5f));
+    EXPECT_TRUE(warm(track.x + track.width * 0.45f, track.y + track.height * 0.5f));
+    EXPECT_FALSE(warm(track.x + track.width * 0.6f, track.y + track.height * 0.5f));
+    // ... but not in the corners at the start, outside the track's rounding.
+    EXPECT_FALSE(warm(track.x + inset, track.y + inset));
+    EXPECT_FALSE(warm(track.x + inset, track.YMax() - 1.0f - inset));
+}
+
 }  // namespace

@@ -145,7 +145,7 @@ TEST_F(StickInputTest, WithoutAMainCameraNothingIsTouchedButReleasesAreReported)
     EXPECT_EQ(Take(), std::vector<Event>{Lifted()});
 }
 
-TEST_F(StickInputTest, SwitchedOffMidTouchTheLiftIsMissedAndTheNextPressContinuesTheOldTouch) {
+TEST_F(StickInputTest, SwitchedOffMidTouchTheTouchEndsAndTheNextPressIsANewTouch) {
     Press(kCentre);
     Take();
     stick->SetEnabled(false);
@@ -154,12 +154,21 @@ TEST_F(StickInputTest, SwitchedOffMidTouchTheLiftIsMissedAndTheNextPressContinue
     EXPECT_TRUE(Take().empty());  // switched off: nothing at all
 
     stick->SetEnabled(true);
-    Press({260, 180});  // counts as a held frame of the old touch
+    Press({260, 180});  // a fresh touch, not a held frame of the old one
     MoveTo({290, 180});
-    EXPECT_EQ(Take(), (std::vector<Event>{Hold({2, 1, 0}), Hold({3, 1, 0})}));
-    Release({290, 180});
-    Press({230, 150});  // after a seen release, a fresh touch
-    EXPECT_EQ(Take(), (std::vector<Event>{Lifted(), Touch(FacePoint({230, 150}))}));
+    EXPECT_EQ(Take(), (std::vector<Event>{Touch(FacePoint({260, 180})), Hold({1, 0, 0})}));
+}
+
+TEST_F(StickInputTest, SwitchedOffAndOnWhileStillHeldReportsNothingUntilANewPress) {
+    Press(kCentre);
+    Take();
+    stick->SetEnabled(false);
+    stick->SetEnabled(true);
+    MoveTo({230, 150});  // the old touch is over: its held frames raise nothing
+    EXPECT_TRUE(Take().empty());
+    Release({230, 150});
+    Press({260, 180});
+    EXPECT_EQ(Take(), (std::vector<Event>{Lifted(), Touch(FacePoint({260, 180}))}));
 }
 
 TEST_F(StickInputTest, SwitchedOffAndOnWithoutATouchChangesNothing) {

@@ -183,10 +183,43 @@ TEST(HeadlessBackend, SavedFrameIsThePictureTopRowFirst) {
         const Color32* source = frame.Row(image.height - 1 - row);
         for (int x = 0; x < image.width; ++x) {
             const std::uint8_t* p = &image.rgba[(static_cast<std::size_t>(row) * image.width + x) * 4];
-            ASSERT_EQ(Color32(p[0], p[1], p[2], p[3]), source[x]) << "file row " << row << ", x " << x;
+            ASSERT_EQ(Color32(p[0], p[1], p[2], p[3]), Color32(source[x].r, source[x].g, source[x].b, 255))
+                << "file row " << row << ", x " << x;
         }
     }
     EXPECT_FALSE(std::filesystem::exists(path + ".partial"));
+}
+
+// Translucent drawing leaves alpha below 1 in the frame buffer (as alpha-blended particles do);
+// a window ignores it, and so must a saved frame. A texture saved with its alpha keeps it.
+TEST(HeadlessBackend, SavedFramesAreOpaqueWhereTheBufferIsTranslucent) {
+    ScratchData data("opaque");
+    HeadlessBackend backend({.width = 4, .height = 2});
+    backend.Step();
+    RenderTexture& frame = Graphics::Screen();
+    const Color32 translucent(200, 120, 40, 90);
+    for (int y = 0; y < frame.Height(); ++y)
+        for (int x = 0; x < frame.Width(); ++x) frame.Row(y)[x] = translucent;
+
+    auto read = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+        DecodedImage image;
+        std::string error;
+        EXPECT_TRUE(ImageCodec::Decode(bytes.data(), bytes.size(), image, error)) << error;
+        return image;
+    };
+    const std::string opaque = (data.Folder() / "frame.png").string();
+    backend.SaveFrame(opaque);
+    const DecodedImage shot = read(opaque);
+    ASSERT_EQ(shot.rgba.size(), 4u * 2u * 4u);
+    for (std::size_t i = 0; i < shot.rgba.size(); i += 4) {
+        EXPECT_EQ(Color32(shot.rgba[i], shot.rgba[i + 1], shot.rgba[i + 2], shot.rgba[i + 3]), Color32(200, 120, 40, 255));
+    }
+
+    const std::string kept = (data.Folder() / "texture.png").string();
+    HeadlessBackend::SaveTexture(frame, kept, PngAlpha::Keep);
+    EXPECT_EQ(read(kept).rgba[3], 90);
 }
 
 TEST(HeadlessBackend, SavingIntoAMissingFolderIsAnErrorThatLeavesNothing) {

@@ -1,5 +1,7 @@
 // Particle systems: emission from shapes and with overrides, the pool limit, simulation over
 // time, and particles drawn where the camera sees them.
+#include <cmath>
+
 #include "GraphicsTestSupport.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -69,6 +71,44 @@ TEST_F(Particles, EmitParamsOverridePositionSizeAndColour) {
     EXPECT_FLOAT_EQ(system->ParticleSize(0), 0.25f);
     EXPECT_EQ(system->ParticleColor(1), Color::red());
     EXPECT_EQ(system->ParticleColor(0), Color::white());                // from the settings
+}
+
+// Born on a curve's vertices, a particle's colour and size follow the curves along the vertex
+// order (0 at the first vertex, 1 at the last), also with a size override; off the mesh shape
+// (an exact position) they do not apply.
+TEST_F(Particles, ColourAndSizeFollowTheirCurvesAlongTheMeshVertexOrder) {
+    Mesh curve;
+    curve.SetVertices(std::vector<Vector3>{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}});
+    system->SetShapeMesh(&curve);
+    ParticleSettings& settings = system->Settings();
+    settings.shape = ParticleShape::MeshVertices;
+    settings.startColor = Color(1.0f, 0.5f, 0.2f, 0.8f);
+    settings.startSize = 2.0f;
+    settings.colorAlongShapeEnabled = true;
+    settings.colorAlongShape.keys = {{0.0f, Color(1, 1, 1, 0.5f)}, {1.0f, Color(1, 1, 1, 0.0f)}};
+    settings.sizeAlongShapeEnabled = true;
+    settings.sizeAlongShape.keys = {{0.0f, 1.0f}, {0.5f, 0.5f}, {1.0f, 0.25f}};
+    system->Emit(90);
+    EmitParams sized;
+    sized.applyShapeToPosition = true;
+    sized.position = Vector3();
+    sized.startSize = 4.0f;
+    system->Emit(sized, 30);
+    ASSERT_EQ(system->ParticleCount(), 120);
+    const float alphaAt[3] = {0.4f, 0.2f, 0.0f}, scaleAt[3] = {1.0f, 0.5f, 0.25f};
+    for (int i = 0; i < 120; ++i) {
+        const int vertex = static_cast<int>(std::lround(system->ParticlePosition(i).x));
+        ASSERT_GE(vertex, 0);
+        ASSERT_LE(vertex, 2);
+        EXPECT_NEAR(system->ParticleColor(i).a, alphaAt[vertex], 1e-5f) << i;
+        EXPECT_NEAR(system->ParticleColor(i).r, 1.0f, 1e-5f);
+        EXPECT_NEAR(system->ParticleSize(i), (i < 90 ? 2.0f : 4.0f) * scaleAt[vertex], 1e-5f) << i;
+    }
+    EmitParams placed;
+    placed.position = Vector3(5, 5, 5);
+    system->Emit(placed, 1);
+    EXPECT_NEAR(system->ParticleColor(120).a, 0.8f, 1e-5f);
+    EXPECT_NEAR(system->ParticleSize(120), 2.0f, 1e-5f);
 }
 
 TEST_F(Particles, PoolStopsAtMaxParticlesAndClearEmptiesItForReuse) {

@@ -240,6 +240,67 @@ TEST_F(DrawingTest, RichTextColoursItsRunAndShadowDrawsUnderneath) {
     EXPECT_GT(MarkedPixels([](Color32 c) { return c.g > 200 && c.b < 30; }).count, 20);
 }
 
+// Several effects of one colour are drawn as one merged mask; the picture must be the one the
+// passes drawn one by one give (within rounding), on a light and on a mid-grey ground, and a
+// change of an effect or of the text is seen at once.
+TEST_F(DrawingTest, MergedEffectsOfOneColourLookLikeTheirPassesDrawnOneByOne) {
+    SceneObject* label = MakeRect("Label", canvas, {0, 0}, {0, 0}, {160, 120}, {300, 60});
+    Text* text = label->AddComponent<Text>();
+    text->SetFontSize(30);
+    text->SetText("Snow 42%");
+    const Color edge(0.1f, 0.15f, 0.3f, 1.0f);
+    const struct { Vector2 offset; float alpha; bool outline; } effects[] = {
+        {{4, 0}, 0.15f, false}, {{-3, 3}, 0.2f, false}, {{0, -3}, 0.45f, false}, {{1.5f, -1.5f}, 0.85f, true}};
+    for (const auto& e : effects) {
+        Shadow* effect = e.outline ? label->AddComponent<Outline>() : label->AddComponent<Shadow>();
+        effect->SetEffectColor(Color(edge.r, edge.g, edge.b, e.alpha));
+        effect->SetEffectDistance(e.offset);
+    }
+    for (const Color32 ground : {Color32(240, 244, 250, 255), Color32(120, 120, 120, 255)}) {
+        pixels.assign(pixels.size(), ground);
+        Step();
+        const std::vector<Color32> merged = pixels;
+
+        // The same passes drawn one by one into the same ground.
+        pixels.assign(pixels.size(), ground);
+        UiRenderer renderer(PixelTarget{pixels.data(), Screen::Width(), Screen::Height(), Screen::Width()});
+        const TextLayoutResult& layout = text->Layout(canvas->GetComponent<Canvas>()->ScaleFactor());
+        const Rect box = static_cast<RectTransform*>(label->transform())->WorldRect();
+        const int ox = static_cast<int>(std::lround(box.x)), oy = static_cast<int>(std::lround(box.y));
+        const float scale = canvas->GetComponent<Canvas>()->ScaleFactor();
+        for (const auto& e : effects) {
+            const Color shade(edge.r, edge.g, edge.b, e.alpha);
+            const int dx = static_cast<int>(std::lround(e.offset.x * scale)), dy = static_cast<int>(std::lround(e.offset.y * scale));
+            const int signs[4][2] = {{1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
+            for (int k = 0; k < (e.outline ? 4 : 1); ++k)
+                DrawTextLayout(renderer, layout, ox + signs[k][0] * dx, oy + signs[k][1] * dy, Color::white(), &shade);
+        }
+        DrawTextLayout(renderer, layout, ox, oy, Color::white());
+        int far = 0, touched = 0;
+        for (size_t i = 0; i < pixels.size(); ++i) {
+            const Color32 a = merged[i], b = pixels[i];
+            far += std::abs(a.r - b.r) > 3 || std::abs(a.g - b.g) > 3 || std::abs(a.b - b.b) > 3;
+            touched += !(b == ground);
+        }
+        EXPECT_GT(touched, 200);
+        EXPECT_EQ(far, 0);
+    }
+
+    // A changed effect and a changed text show in the next frame.
+    pixels.assign(pixels.size(), Color32(240, 244, 250, 255));
+    Step();
+    const std::vector<Color32> before = pixels;
+    label->GetComponent<Outline>()->SetEffectDistance({3, -3});
+    pixels.assign(pixels.size(), Color32(240, 244, 250, 255));
+    Step();
+    EXPECT_NE(before, pixels);
+    text->SetText("Snow 43%");
+    const std::vector<Color32> wider = pixels;
+    pixels.assign(pixels.size(), Color32(240, 244, 250, 255));
+    Step();
+    EXPECT_NE(wider, pixels);
+}
+
 // ---- Layout --------------------------------------------------------------------------------
 
 TEST(TextLayoutTest, WrapBreaksAtSpacesAndBestFitShrinksToFit) {
