@@ -9,7 +9,6 @@
 
 #include <chrono>
 #include <csignal>
-#include <cstring>
 #include <map>
 #include <set>
 #include <string>
@@ -69,7 +68,8 @@ inline ChildResult RunChild(const std::string& program, const ChildOptions& opti
         const int devNull = ::open("/dev/null", O_RDONLY);
         if (devNull >= 0) ::dup2(devNull, STDIN_FILENO);
         if (options.addressSpaceLimit > 0) {
-            const rlimit limit{static_cast<rlim_t>(options.addressSpaceLimit), static_cast<rlim_t>(options.addressSpaceLimit)};
+            const rlim_t bytes = static_cast<rlim_t>(options.addressSpaceLimit);
+            const rlimit limit{bytes, bytes};
             ::setrlimit(RLIMIT_AS, &limit);
         }
         ::execve(program.c_str(), argv.data(), envp.data());
@@ -88,7 +88,8 @@ inline ChildResult RunChild(const std::string& program, const ChildOptions& opti
     std::string* sinks[2] = {&result.out, &result.err};
     int open = 2;
     while (open > 0) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
             result.timedOut = true;
             ::kill(child, SIGKILL);

@@ -57,7 +57,8 @@ class ProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        root = fs::temp_directory_path() / ("snowpaint-program-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
+        root = fs::temp_directory_path() /
+               ("snowpaint-program-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
         fs::remove_all(root);
         fs::create_directories(root / "home");
     }
@@ -72,7 +73,8 @@ protected:
         options.unset.insert({"SNOWPAINT_DATA_DIR", "XDG_DATA_HOME", "XDG_CONFIG_HOME"});
         options.set.emplace("HOME", (root / "home").string());
         // The sanitizers' leak check of the child: the system libraries' own blocks are not ours.
-        options.set.emplace("LSAN_OPTIONS", "suppressions=" + std::string(SNOWPAINT_SOURCE_DIR) + "/tests/lsan.supp");
+        options.set.emplace("LSAN_OPTIONS", "suppressions=" + std::string(SNOWPAINT_SOURCE_DIR) +
+                                                "/tests/lsan.supp:print_suppressions=0");
         return apptest::RunChild(SNOWPAINT_PROGRAM, options);
     }
     // A headless run on the test's own data folder.
@@ -104,7 +106,8 @@ void WritePng(const fs::path& file, int width, int height, std::uint8_t alpha) {
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4, 0);
     for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = alpha;
     const std::vector<std::uint8_t> png = engine::ImageCodec::EncodePng(rgba.data(), width, height);
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
 }
 
 // Replaces the size in a PNG file's header (and its checksum), keeping the small data.
@@ -218,7 +221,8 @@ TEST_F(ProgramTest, ContentThatCouldNotBePlayedStopsTheStartNamingTheFault) {
         const ChildResult run = RunHeadless({"--frames", "5"}, WithAssets(assets));
         EXPECT_FALSE(run.timedOut) << c.what;
         EXPECT_EQ(run.exitCode, 1) << c.what << "\n" << run.err;
-        for (const char* fragment : c.fragments) EXPECT_NE(run.err.find(fragment), std::string::npos) << c.what << "\n" << run.err;
+        for (const char* fragment : c.fragments)
+            EXPECT_NE(run.err.find(fragment), std::string::npos) << c.what << "\n" << run.err;
     }
 }
 
