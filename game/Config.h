@@ -4,8 +4,11 @@
 // engine::Resources) whose fields are the private fields below, set by a designer and read
 // through properties of the same name. Config::Init() loads it once at start-up, before the
 // first scene; every reader then goes through Config::Instance(). The asset is required: when
-// it is missing, damaged or holds a value outside a field's range, Init raises an error naming
-// the file and the game refuses to start. Config also owns the star rule. Main thread only.
+// it is missing, damaged or holds a value outside a field's range (the editor's, or a sanity
+// bound for the fields the editor leaves open), an auto-complete threshold below the pass
+// threshold, or star thresholds outside 0..1 or out of ascending order, Init raises an error
+// naming the file and the field, and the game refuses to start. Config also owns the star rule.
+// Main thread only.
 #pragma once
 
 #include <memory>
@@ -41,8 +44,10 @@ public:
 private:
     RUNTIME_REFLECTABLE(Config);
 
-    // Checks every field that carries a "Range" attribute; FormatError naming source and field.
+    // Checks every field against its editor range or sanity bound; FormatError naming the field.
     void CheckRanges(const std::string& source) const;
+    // Auto-complete at or above pass; stars within 0..1 and ascending; FormatError naming the field.
+    void CheckThresholds(const std::string& source) const;
 
     float crosshairVerticalOffset = 0.0f;       // aim point's distance from the touch point
     float startPeingDelay = 0.0f;               // length of the hold-to-start charge

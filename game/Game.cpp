@@ -29,7 +29,10 @@ void Game::OnDestroy() {
 // ---- Level flow --------------------------------------------------------------------------------
 
 // The done button is left as it is: hidden after a completion, as the scene has it at first.
+// A level number outside what the game counts plays as one past every drawing (a random
+// drawing), so the caption's number neither overflows nor goes negative.
 void Game::StartLevel(int levelNumber, bool isUndo) {
+    levelNumber = Progress::Playable(levelNumber);
     crosshair->ResetFirstTouch();
     input->SetEnabled(true);
     if (isUndo) StopPee();

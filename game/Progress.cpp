@@ -1,23 +1,26 @@
 // game/Progress.cpp - the stored level number over CustomPlayerPrefs
 #include "game/Progress.h"
 
-#include <limits>
-
 #include "framework/storage/CustomPlayerPrefs.h"
 
 namespace Snowpaint::Data {
 
-// The stored level, or 0.
+// The stored level, or 0; out of range reads as MaxLevel.
 int Progress::Level() {
-    return CustomPlayerPrefs::GetInt(LevelKey, 0);
+    return Playable(CustomPlayerPrefs::GetInt(LevelKey, 0));
 }
 
-// Advances the stored level by one; a level at the largest int stays there rather than wrapping
-// to a negative number.
+// Advances the stored level by one. From MaxLevel on (which is also how an out-of-range store
+// reads) the store keeps what it holds: the level neither wraps nor goes down.
 void Progress::LevelCompleted() {
     const int level = Level();
-    const int next = level == std::numeric_limits<int>::max() ? level : level + 1;
-    CustomPlayerPrefs::SetInt(LevelKey, next, false);
+    if (level >= MaxLevel) return;
+    CustomPlayerPrefs::SetInt(LevelKey, level + 1, false);
+}
+
+// Within 0..MaxLevel a level is itself; anything else is past every drawing.
+int Progress::Playable(int levelNumber) {
+    return levelNumber >= 0 && levelNumber <= MaxLevel ? levelNumber : MaxLevel;
 }
 
 }  // namespace Snowpaint::Data

@@ -10,7 +10,6 @@
 #include "engine/graphics/Material.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/physics/BoxCollider.h"
-#include "framework/core/CustomDebug.h"
 #include "game/Config.h"
 #include "game/SnowShaders.h"
 #include "runtime/Errors.h"
@@ -31,12 +30,26 @@ const Configuration::Config& Tuning() {
     return *config;
 }
 
-// The live texture of a drawing list entry, or an ArgumentError naming the list and index.
+// "list[index]" with the texture's name when it has one, for messages.
+std::string DrawingName(const char* listName, int index, const engine::Texture* texture) {
+    std::string name = std::string(listName) + "[" + std::to_string(index) + "]";
+    if (texture != nullptr && !texture->Name().empty()) name += " ('" + texture->Name() + "')";
+    return name;
+}
+
+// "W x H".
+std::string SizeText(int width, int height) { return std::to_string(width) + " x " + std::to_string(height); }
+
+// The live texture of a drawing list entry, or an ArgumentError naming the list and index when
+// it is missing, empty or too small to hold a drawing.
 engine::Texture& DrawingAt(const std::vector<engine::Ref<engine::Texture>>& list, const char* listName, int index) {
     engine::Texture* texture = list[static_cast<std::size_t>(index)].Get();
     if (texture == nullptr || !texture->HasPixels())
-        throw runtime::ArgumentError("Snow: " + std::string(listName) + "[" + std::to_string(index) +
-                                     "] is missing or has no pixels.");
+        throw runtime::ArgumentError("Snow: " + DrawingName(listName, index, texture) + " is missing or has no pixels.");
+    if (texture->Width() < Snow::MinDrawingSide || texture->Height() < Snow::MinDrawingSide)
+        throw runtime::ArgumentError("Snow: " + DrawingName(listName, index, texture) + " is " +
+                                     SizeText(texture->Width(), texture->Height()) + " pixels; a drawing needs at least " +
+                                     SizeText(Snow::MinDrawingSide, Snow::MinDrawingSide) + ".");
     return *texture;
 }
 
@@ -69,28 +82,25 @@ void Snow::OnDestroy() {
 
 // ---- Level ---------------------------------------------------------------------------------
 
-// Checks the content first, so a refused call leaves the previous level as it was.
+// Checks the content first, the solid drawing read at canvas size included, so a refused call
+// leaves the previous level as it was.
 void Snow::Init(int levelNumber, bool isUndo) {
-    const int drawings = static_cast<int>(dottedLinearts.size());
-    if (drawings == 0) throw runtime::ArgumentError("Snow: dottedLinearts is empty; a level needs a drawing.");
-    if (solidLinearts.size() != dottedLinearts.size())
-        throw runtime::ArgumentError("Snow: dottedLinearts and solidLinearts differ in length (" + std::to_string(drawings) +
-                                     " and " + std::to_string(solidLinearts.size()) + ").");
+    const int drawings = CheckDrawingLists();
     engine::MeshRenderer* renderer = GetComponent<engine::MeshRenderer>();
-    if (renderer == nullptr) throw runtime::NullReferenceError("Snow: the snow object has no MeshRenderer.");
     engine::Material* material = renderer->Material();
-    const engine::Texture* normalMap = material != nullptr ? material->GetTexture(kNormalMapId) : nullptr;
-    if (normalMap == nullptr || normalMap->Width() <= 0 || normalMap->Height() <= 0)
-        throw runtime::ArgumentError("Snow: the snow material has no \"_NormalMap\"; its size sets the canvas size.");
+    const auto [width, height] = CanvasSize();
     int index = currentLineartIndex;
     if (!isUndo) index = levelNumber >= 0 && levelNumber < drawings ? levelNumber : runtime::Random::Range(0, drawings);
     if (index < 0 || index >= drawings) index = 0;  // an undo before any level: the first drawing
     engine::Texture& dotted = DrawingAt(dottedLinearts, "dottedLinearts", index);
     engine::Texture& solid = DrawingAt(solidLinearts, "solidLinearts", index);
+    auto read = std::make_unique<engine::Texture2D>(width, height, engine::TextureFormat::RGBA32, false);
+    read->SetName("Snow read-back");
+    std::vector<int> opaque = ReadOpaquePixels(solid, *read);
+    if (opaque.empty()) throw runtime::ArgumentError(NoOpaquePixelMessage(index, solid, width, height));
 
     progress = 0.0f;
     isDone = false;
-    const int width = normalMap->Width(), height = normalMap->Height();
     ReleaseTextures();
     maskTexture = NewPainting(width, height);
     maskTexture->SetName("Snow melt mask");
@@ -104,17 +114,30 @@ void Snow::Init(int levelNumber, bool isUndo) {
     renderer->SetPropertyBlock(overrides);
     progressTexture = NewPainting(width, height);
     progressTexture->SetName("Snow coverage");
-    readTexture = std::make_unique<engine::Texture2D>(width, height, engine::TextureFormat::RGBA32, false);
-    readTexture->SetName("Snow read-back");
+    readTexture = std::move(read);
     readRect = engine::Rect(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height));
 
     currentLineartIndex = index;
     material->SetMainTexture(&dotted);
     ComposeSurface(engine::PixelRect::Whole(width, height));
-    ReadLineart(solid);
+    lineartPixels = std::move(opaque);
+    filledLineartPixelsCount = static_cast<int>(lineartPixels.size());
 
     StopAllTasks();
     StartTask(CalcProgress());
+}
+
+// Every pair, as Init would check the one it plays; the first fault found is raised.
+void Snow::CheckDrawings() const {
+    const int drawings = CheckDrawingLists();
+    const auto [width, height] = CanvasSize();
+    engine::Texture2D read(width, height, engine::TextureFormat::RGBA32, false);
+    for (int index = 0; index < drawings; ++index) {
+        DrawingAt(dottedLinearts, "dottedLinearts", index);
+        const engine::Texture& solid = DrawingAt(solidLinearts, "solidLinearts", index);
+        if (ReadOpaquePixels(solid, read).empty())
+            throw runtime::ArgumentError(NoOpaquePixelMessage(index, solid, width, height));
+    }
 }
 
 // Paints first, then judges by the last measure (what was just painted counts from the next one).
@@ -196,27 +219,58 @@ std::unique_ptr<engine::RenderTexture> Snow::NewPainting(int width, int height) 
     return painting;
 }
 
-// A scaled copy of the drawing through a borrowed texture, read back like the coverage.
-void Snow::ReadLineart(const engine::Texture& solid) {
-    engine::RenderTexture* temporary = engine::RenderTexture::GetTemporary(
-        maskTexture->Width(), maskTexture->Height(), 0, engine::RenderTextureFormat::ARGB32);
+// A scaled copy of the drawing through a borrowed texture of into's size, read back into
+// `into` like the coverage; the indices of the pixels whose alpha is above zero.
+std::vector<int> Snow::ReadOpaquePixels(const engine::Texture& solid, engine::Texture2D& into) {
+    const int width = into.Width(), height = into.Height();
+    engine::RenderTexture* temporary =
+        engine::RenderTexture::GetTemporary(width, height, 0, engine::RenderTextureFormat::ARGB32);
     temporary->DiscardContents();
     engine::Graphics::Blit(&solid, temporary);
     engine::Graphics::SetRenderTarget(temporary);
-    readTexture->ReadPixels(readRect, 0, 0);
-    readTexture->Apply();
+    into.ReadPixels(engine::Rect(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)), 0, 0);
+    into.Apply();
     engine::Graphics::SetRenderTarget(nullptr);
     engine::RenderTexture::ReleaseTemporary(temporary);
 
-    lineartPixels.clear();
-    const engine::Color32* pixels = std::as_const(*readTexture).Data();
-    const int count = readTexture->Width() * readTexture->Height();
+    std::vector<int> opaque;
+    const engine::Color32* pixels = std::as_const(into).Data();
+    const int count = width * height;
     for (int i = 0; i < count; ++i)
-        if (pixels[i].a > 0) lineartPixels.push_back(i);
-    filledLineartPixelsCount = static_cast<int>(lineartPixels.size());
-    if (filledLineartPixelsCount == 0)
-        CustomDebug::LogWarning("Snow: solidLinearts[" + std::to_string(currentLineartIndex) +
-                                "] has no opaque pixel; its coverage stays 0.", this);
+        if (pixels[i].a > 0) opaque.push_back(i);
+    return opaque;
+}
+
+// The lists are there and pair up, the object has its renderer; the number of drawings.
+int Snow::CheckDrawingLists() const {
+    const int drawings = static_cast<int>(dottedLinearts.size());
+    if (drawings == 0) throw runtime::ArgumentError("Snow: dottedLinearts is empty; a level needs a drawing.");
+    if (solidLinearts.size() != dottedLinearts.size())
+        throw runtime::ArgumentError("Snow: dottedLinearts and solidLinearts differ in length (" + std::to_string(drawings) +
+                                     " and " + std::to_string(solidLinearts.size()) + ").");
+    if (GetComponent<engine::MeshRenderer>() == nullptr)
+        throw runtime::NullReferenceError("Snow: the snow object has no MeshRenderer.");
+    return drawings;
+}
+
+// The size of the material's "_NormalMap"; ArgumentError when there is none or it is too small
+// to measure a drawing on.
+std::pair<int, int> Snow::CanvasSize() const {
+    const engine::Material* material = GetComponent<engine::MeshRenderer>()->Material();
+    const engine::Texture* normalMap = material != nullptr ? material->GetTexture(kNormalMapId) : nullptr;
+    if (normalMap == nullptr || normalMap->Width() <= 0 || normalMap->Height() <= 0)
+        throw runtime::ArgumentError("Snow: the snow material has no \"_NormalMap\"; its size sets the canvas size.");
+    if (normalMap->Width() < MinDrawingSide || normalMap->Height() < MinDrawingSide)
+        throw runtime::ArgumentError("Snow: the snow material's \"_NormalMap\" is " +
+                                     SizeText(normalMap->Width(), normalMap->Height()) +
+                                     " pixels; the canvas needs at least " + SizeText(MinDrawingSide, MinDrawingSide) + ".");
+    return {normalMap->Width(), normalMap->Height()};
+}
+
+// Why a solid drawing without an opaque pixel at canvas size is refused.
+std::string Snow::NoOpaquePixelMessage(int index, const engine::Texture& solid, int width, int height) {
+    return "Snow: " + DrawingName("solidLinearts", index, &solid) + " has no opaque pixel at the canvas size (" +
+           SizeText(width, height) + "); its coverage could never pass the level.";
 }
 
 void Snow::ReleaseTextures() {
@@ -235,7 +289,7 @@ engine::FrameTask Snow::CalcProgress() {
     }
 }
 
-// A drawing without a single opaque pixel cannot be covered: its measure stays 0, never 0/0.
+// Init refuses a drawing without an opaque pixel; the guard keeps the measure from 0/0 anyway.
 void Snow::MeasureOnce() {
     if (!progressTexture || !readTexture) return;
     engine::Graphics::SetRenderTarget(progressTexture.get());

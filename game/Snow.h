@@ -27,6 +27,8 @@
 
 #include <memory>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -66,11 +68,17 @@ public:
     std::vector<engine::Ref<engine::Texture>> dottedLinearts;  // the drawings as shown, one per level
     std::vector<engine::Ref<engine::Texture>> solidLinearts;   // the same as solid shapes (the target)
 
+    static constexpr int MinDrawingSide = 8;              // smallest drawing or canvas side, pixels
+
     // ---- Level ---------------------------------------------------------------------------------
     // Empty snow and a fresh measure; on undo the same drawing again. A level number at or past
-    // the number of drawings picks one at random. ArgumentError when there are no drawings, the
-    // two lists differ in length, or the material has no "_NormalMap".
+    // the number of drawings picks one at random. ArgumentError, with the level left as it was,
+    // when there are no drawings, the two lists differ in length, the material has no
+    // "_NormalMap", the canvas or the drawing is smaller than MinDrawingSide on a side, or the
+    // solid drawing has no opaque pixel at canvas size (a drawing that could never be passed).
     void Init(int levelNumber, bool isUndo);
+    // The same checks for every drawing pair (content checked at start-up); the first fault.
+    void CheckDrawings() const;
     // Melts along prevPosition -> position (a dot without a previous point), then raises the
     // pass or complete event from the last measured coverage.
     void UpdateProgress(engine::Vector3 position, std::optional<engine::Vector3> prevPosition);
@@ -100,8 +108,14 @@ private:
     void MeasureOnce();
     // A cleared canvas-sized render texture without depth.
     std::unique_ptr<engine::RenderTexture> NewPainting(int width, int height) const;
-    // Reads the solid drawing at canvas size and keeps the indices of its opaque pixels.
-    void ReadLineart(const engine::Texture& solid);
+    // Reads the solid drawing at into's size; the indices of its opaque pixels.
+    static std::vector<int> ReadOpaquePixels(const engine::Texture& solid, engine::Texture2D& into);
+    // Both lists present and paired, a MeshRenderer on the object; the number of drawings.
+    int CheckDrawingLists() const;
+    // Width and height of the material's "_NormalMap", checked.
+    std::pair<int, int> CanvasSize() const;
+    // The refusal of a solid drawing that shows nothing at canvas size.
+    static std::string NoOpaquePixelMessage(int index, const engine::Texture& solid, int width, int height);
     // Composes the surface's look into the texels of rect of surfaceTexture.
     void ComposeSurface(const engine::PixelRect& rect);
     // Frees the paintings and the read-back texture of the level.

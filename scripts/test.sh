@@ -20,6 +20,8 @@ esac
 if command -v ccache >/dev/null 2>&1; then flags+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache); fi
 cmake -S "$root" -B "$dir" -DSNOWPAINT_TESTS=ON "${flags[@]}" >/dev/null
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
+# Leaks inside the system's bus, GL and X libraries are theirs (see tests/lsan.supp); ours count.
+export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
 

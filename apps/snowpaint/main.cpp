@@ -7,6 +7,11 @@
 // pointer path and then exits (non-zero when a level does not complete); --screenshots DIR saves
 // PNG pictures of chosen moments; --mute silences the run and --record-audio FILE writes a
 // headless run's sound to a WAV file. Run with --help for every flag.
+//
+// Exit codes: 0 when the run ended as asked; 2 for a bad command line (an unknown flag, an
+// empty folder, a size out of range or too large for the memory); 1 when the run failed: no
+// display for a window, content that does not load, a screenshot or the player's data that
+// could not be written, or autoplay that did not finish. A plain start prints nothing.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -18,6 +23,8 @@
 #include <optional>
 #include <string>
 #include <thread>
+
+#include <sys/resource.h>
 
 #include "engine/audio/AudioOutput.h"
 #include "engine/backend/EngineHost.h"
@@ -73,12 +80,41 @@ const char* kHelp =
     "                      variable SNOWPAINT_DATA_DIR does the same; default: the user's data folder\n"
     "  --dev               development build: the developer menu (DEV button), the debug overlay\n"
     "                      (F3 or right click), log messages, memory and timing printed at exit\n"
-    "  --size WxH          window or frame size in pixels (default 1280x720)\n"
+    "  --size WxH          window or frame size in pixels, 64 to 8192 a side (default 1280x720);\n"
+    "                      sizes whose frame buffers would not fit in half the free memory are refused\n"
     "  --threads N         renderer threads (default: min(4, cores))\n"
     "  --frames N          stop after N frames (headless without --autoplay: 300 by default)\n"
     "  --mute              no sound this run (the stored sound switch is kept)\n"
     "  --record-audio FILE with --headless: write the mixed sound of the run to a WAV file\n"
     "  --help              this text\n";
+
+constexpr long long kMinSide = 64;               // smallest frame side, pixels
+constexpr long long kMaxSide = 8192;             // largest frame side, pixels
+constexpr long long kFrameBytesPerPixel = 16;    // colour, depth and the window's copy, with room
+
+// Megabytes this process may still take: the free memory, or its address-space limit if lower.
+long long AvailableMegabytes() {
+    long long available = -1;
+    std::ifstream meminfo("/proc/meminfo");
+    for (std::string line; std::getline(meminfo, line);)
+        if (line.rfind("MemAvailable:", 0) == 0) available = std::strtoll(line.c_str() + 13, nullptr, 10) / 1024;
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+        const long long capped = static_cast<long long>(limit.rlim_cur / (1024 * 1024));
+        available = available < 0 ? capped : std::min(available, capped);
+    }
+    return available;
+}
+
+// Empty when width x height frames fit in half the memory available, else why not.
+std::string FrameMemoryRefusal(long long width, long long height) {
+    const long long needed = width * height * kFrameBytesPerPixel / (1024 * 1024);
+    const long long available = AvailableMegabytes();
+    if (available < 0 || needed * 2 <= available) return {};
+    return "--size " + std::to_string(width) + "x" + std::to_string(height) + " needs about " + std::to_string(needed) +
+           " MB of memory for its frames, more than half of the " + std::to_string(available) +
+           " MB available; choose a smaller size";
+}
 
 // A positive whole number, or nothing.
 std::optional<long long> ParseCount(const std::string& text, long long max) {
@@ -126,16 +162,23 @@ bool ParseFlags(int argc, char** argv, Flags& flags, bool& help, std::string& er
         } else if (flag == "--size") {
             if (!value(text)) return false;
             const size_t x = text.find('x');
-            auto w = x == std::string::npos ? std::nullopt : ParseCount(text.substr(0, x), 16384);
-            auto h = x == std::string::npos ? std::nullopt : ParseCount(text.substr(x + 1), 16384);
-            if (!w || !h || *w < 64 || *h < 64)
-                return error = "--size needs WIDTHxHEIGHT, each from 64 to 16384, not '" + text + "'", false;
+            auto w = x == std::string::npos ? std::nullopt : ParseCount(text.substr(0, x), kMaxSide);
+            auto h = x == std::string::npos ? std::nullopt : ParseCount(text.substr(x + 1), kMaxSide);
+            if (!w || !h || *w < kMinSide || *h < kMinSide)
+                return error = "--size needs WIDTHxHEIGHT, each from " + std::to_string(kMinSide) + " to " +
+                               std::to_string(kMaxSide) + ", not '" + text + "'",
+                       false;
+            if (std::string refusal = FrameMemoryRefusal(*w, *h); !refusal.empty()) return error = refusal, false;
             flags.width = static_cast<int>(*w);
             flags.height = static_cast<int>(*h);
         } else if (flag == "--screenshots") {
             if (!value(flags.screenshots)) return false;
+            // An empty value would quietly mean "no pictures".
+            if (flags.screenshots.empty()) return error = "--screenshots needs a folder, not an empty value", false;
         } else if (flag == "--data-dir") {
             if (!value(flags.dataDir)) return false;
+            // An empty value would quietly mean the player's own folder.
+            if (flags.dataDir.empty()) return error = "--data-dir needs a folder, not an empty value", false;
         } else if (flag == "--mute") {
             flags.mute = true;
         } else if (flag == "--record-audio") {
@@ -239,16 +282,26 @@ int Run(const Flags& flags, Clock::time_point started) {
 
     WatchFocus();
     const Snowpaint::GameSceneParts parts = Snowpaint::BuildGameScene();
+    // Every drawing is checked now, so a bad one stops the start rather than a later level.
+    parts.snow->CheckDrawings();
     if (flags.dev) Snowpaint::InstallDeveloperTools(parts.snow);   // the DEV button and the F3 overlay
     Snowpaint::AutoPlayer* player = flags.autoplay > 0 ? AddAutoPlayer(parts, flags.autoplay) : nullptr;
     int shot = 0;
+    bool screenshotFailed = false;
+    // A picture that cannot be written ends the run: the caller asked for the pictures.
     auto save = [&](const std::string& moment) {
-        if (flags.screenshots.empty()) return;
+        if (flags.screenshots.empty() || screenshotFailed) return;
         char name[64];
         std::snprintf(name, sizeof name, "%02d_level%d_%s.png", ++shot, Snowpaint::Data::Progress::Level() + 1,
                       moment.c_str());
         const std::string path = (std::filesystem::path(flags.screenshots) / name).string();
-        engine::HeadlessBackend::SaveTexture(engine::Graphics::Screen(), path);
+        try {
+            engine::HeadlessBackend::SaveTexture(engine::Graphics::Screen(), path);
+        } catch (const std::exception& failure) {
+            std::fprintf(stderr, "snowpaint: screenshot not saved: %s\n", failure.what());
+            screenshotFailed = true;
+            return;
+        }
         std::printf("snowpaint: saved %s\n", path.c_str());
     };
     if (player) player->onMoment += save;
@@ -266,9 +319,11 @@ int Run(const Flags& flags, Clock::time_point started) {
         if (player && (player->Finished() || player->Failed())) break;
         if (frameLimit > 0 && frames >= frameLimit) break;
         if (!player && !flags.screenshots.empty() && frames == 30) save("start");
+        if (screenshotFailed) break;
     }
     const double loopSeconds = std::chrono::duration<double>(Clock::now() - loopStart).count();
-    engine::PreferencesStore::Save();
+    // A store that cannot be written loses the levels played in this run: never a success.
+    const bool saved = engine::PreferencesStore::Save();
     if (!flags.recordAudio.empty()) {
         std::string audioError;
         if (!audio.StopRecording(audioError)) throw runtime::IOError("--record-audio: " + audioError);
@@ -283,6 +338,12 @@ int Run(const Flags& flags, Clock::time_point started) {
                     StatusMegabytes("VmRSS:"), StatusMegabytes("VmHWM:"), threads);
         std::printf("snowpaint: build %s, revision %s\n", BuildInfo::GetInfoByKey(BuildInfo::BuildNumberKey).c_str(), BuildInfo::GetInfoByKey("Revision").c_str());
     }
+    if (!saved) {
+        std::fprintf(stderr, "snowpaint: the player's data could not be saved to %s; the progress of this run is lost\n",
+                     engine::PreferencesStore::FilePath().string().c_str());
+        return 1;
+    }
+    if (screenshotFailed) return 1;
     if (player && player->Failed()) {
         std::fprintf(stderr, "snowpaint: autoplay failed: %s\n", player->Failure().c_str());
         return 1;
@@ -314,7 +375,11 @@ int main(int argc, char** argv) {
     try {
         return Run(flags, started);
     } catch (const runtime::NotSupportedError& failure) {
-        std::fprintf(stderr, "snowpaint: cannot open a window: %s (try --headless)\n", failure.what());
+        std::fprintf(stderr,
+                     "snowpaint: cannot open a window: %s\n"
+                     "snowpaint: to play without a display, run with --headless (for example: snowpaint --headless "
+                     "--autoplay 3 --screenshots DIR)\n",
+                     failure.what());
         return 1;
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "snowpaint: %s\n", failure.what());

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <string>
 
 #include "engine/graphics/RenderTexture.h"
 #include "engine/input/Input.h"
@@ -75,6 +76,31 @@ bool ButtonFromSdl(Uint8 button, MouseButton& out) {
     throw runtime::NotSupportedError(what + ": " + SDL_GetError());
 }
 
+// SDL's video drivers that show nothing: it falls back to them when no display answers.
+bool ShowsNothing(const char* driver) {
+    return driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+// True when the environment names the video driver in use (SDL_VIDEODRIVER may list several).
+bool AskedFor(const char* driver) {
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (asked == nullptr || driver == nullptr) return false;
+    const std::string list = std::string(",") + asked + ",";
+    return list.find(std::string(",") + driver + ",") != std::string::npos;
+}
+
+// Why there is no display, in the user's terms.
+std::string NoDisplayReason(const char* driver) {
+    const char* x11 = SDL_getenv("DISPLAY");
+    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+    std::string reason = "no display is available (";
+    if ((x11 == nullptr || *x11 == '\0') && (wayland == nullptr || *wayland == '\0'))
+        reason += "DISPLAY and WAYLAND_DISPLAY are not set";
+    else
+        reason += "the display " + std::string(x11 != nullptr && *x11 != '\0' ? x11 : wayland) + " does not answer";
+    return reason + "; only SDL's \"" + driver + "\" video driver, which shows nothing, could start)";
+}
+
 }  // namespace
 
 // ---- Life --------------------------------------------------------------------------------------
@@ -84,6 +110,15 @@ WindowBackend::WindowBackend(const WindowOptions& options) : native(std::make_un
     if (options.width < 1 || options.height < 1)
         throw runtime::ArgumentOutOfRangeError("The window needs a size of at least 1 x 1.");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) FailWith("The video system could not start");
+    // Without a display SDL settles for a driver that shows nothing: a window there would run
+    // unseen for ever. Only a user who asked for that driver gets it.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (ShowsNothing(driver) && !AskedFor(driver)) {
+        const std::string reason = NoDisplayReason(driver);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+        throw runtime::NotSupportedError(reason);
+    }
     // A click that focuses the window is still a click.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // The hint is process-wide: an empty choice puts back SDL's own (or the environment's).
@@ -112,8 +147,10 @@ WindowBackend::WindowBackend(const WindowOptions& options) : native(std::make_un
     const int display = SDL_GetWindowDisplayIndex(native->window);
     if (display >= 0 && SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) == 0) Screen::SetDpi(dpi);
     RefreshSize();
-    Log::Info("Window " + std::to_string(PixelWidth()) + " x " + std::to_string(PixelHeight()) + " pixels, renderer " +
-              RendererName());
+    // A plain start stays quiet; development builds say what they got.
+    if (Log::IsDevelopmentBuild())
+        Log::Info("Window " + std::to_string(PixelWidth()) + " x " + std::to_string(PixelHeight()) + " pixels, renderer " +
+                  RendererName());
 }
 
 WindowBackend::~WindowBackend() {

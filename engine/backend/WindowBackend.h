@@ -13,7 +13,10 @@
 //                 NotifyFocus (losing it lets go of everything held); minimise / restore ->
 //                 Application::NotifyPause; closing the window or quitting ends the host's Run
 // Construction throws runtime::NotSupportedError with SDL's reason when no window can be
-// opened (no display). One window per process; main thread only.
+// opened, and also when SDL could only start a video driver that shows nothing ("offscreen"
+// or "dummy", which it falls back to without a display) unless SDL_VIDEODRIVER asked for that
+// driver. The window's size and renderer are logged in development builds only. One window
+// per process; main thread only.
 #pragma once
 
 #include <cstdint>

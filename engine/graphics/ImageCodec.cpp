@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include <jpeglib.h>
 #include <png.h>
@@ -14,7 +15,21 @@ namespace engine {
 
 namespace {
 
-constexpr int kMaxDimension = 16384;  // larger images are refused rather than allocated
+// Refused from the file's header, before any pixel memory is set aside: a side longer than
+// kMaxDimension, or more than kMaxPixels in all (64 MB of RGBA).
+constexpr unsigned kMaxDimension = 8192;
+constexpr unsigned long long kMaxPixels = 4096ull * 4096ull;
+
+// Empty when an image of width x height may be decoded, else why not.
+std::string SizeRefusal(unsigned long long width, unsigned long long height) {
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    if (width == 0 || height == 0) return "image size " + size + " has no pixels";
+    if (width > kMaxDimension || height > kMaxDimension)
+        return "image size " + size + " is not supported (at most " + std::to_string(kMaxDimension) + " pixels a side)";
+    if (width * height > kMaxPixels)
+        return "image size " + size + " is not supported (at most " + std::to_string(kMaxPixels) + " pixels)";
+    return {};
+}
 
 // libjpeg error manager that remembers the message and jumps back to the caller.
 struct JpegErrorTrap {
@@ -49,15 +64,20 @@ bool DecodeJpegRaw(const std::uint8_t* data, std::size_t size, DecodedImage* ima
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
     jpeg_read_header(&info, TRUE);
-    info.out_color_space = JCS_EXT_RGBA;
-    jpeg_start_decompress(&info);
-    if (info.output_width == 0 || info.output_height == 0 || info.output_width > kMaxDimension ||
-        info.output_height > kMaxDimension) {
-        std::snprintf(error, JMSG_LENGTH_MAX, "image size %ux%u is not supported", info.output_width,
-                      info.output_height);
+    // The header's size decides before the decoder sets aside its row buffers. The message is
+    // copied out in its own scope: no string may be alive when libjpeg jumps back.
+    bool refused = false;
+    {
+        const std::string refusal = SizeRefusal(info.image_width, info.image_height);
+        refused = !refusal.empty();
+        if (refused) std::snprintf(error, JMSG_LENGTH_MAX, "%s", refusal.c_str());
+    }
+    if (refused) {
         jpeg_destroy_decompress(&info);
         return false;
     }
+    info.out_color_space = JCS_EXT_RGBA;
+    jpeg_start_decompress(&info);
     image->width = static_cast<int>(info.output_width);
     image->height = static_cast<int>(info.output_height);
     image->rgba.resize(static_cast<std::size_t>(image->width) * image->height * 4);
@@ -141,8 +161,10 @@ bool ImageCodec::DecodePng(const std::uint8_t* data, std::size_t size, DecodedIm
         png_image_free(&png);
         return false;
     }
-    if (png.width == 0 || png.height == 0 || png.width > kMaxDimension || png.height > kMaxDimension) {
-        error = "image size " + std::to_string(png.width) + "x" + std::to_string(png.height) + " is not supported";
+    // Only the header has been read: the size decides before the pixels are allocated.
+    const std::string refusal = SizeRefusal(png.width, png.height);
+    if (!refusal.empty()) {
+        error = refusal;
         png_image_free(&png);
         return false;
     }

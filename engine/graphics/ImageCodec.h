@@ -2,6 +2,8 @@
 //
 // Pixels here are in file order (top row first), four bytes per pixel (R, G, B, A). Decoding
 // never throws and never aborts the process on a damaged file: it returns false and says why.
+// The size in the file's header is checked before any pixel memory is allocated: at most 8192
+// pixels a side and 4096 x 4096 pixels in all.
 #pragma once
 
 #include <cstdint>

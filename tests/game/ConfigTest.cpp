@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "ConfigFixture.h"
 #include "engine/platform/DataFolders.h"
@@ -39,8 +40,8 @@ TEST_F(ConfigTest, ShippedAssetLoadsWithPlayableValues) {
     EXPECT_EQ(config->GetCollectedStars(config->ProgressToAutoCompleteLevel()), 3);
 }
 
-TEST_F(ConfigTest, StarsCountThresholdsStrictlyBelowTheCoverageInAnyOrder) {
-    const Config& config = LoadConfig(WithBrushes(R"("progressForStar": [0.95, 0.6, 0.8])"));
+TEST_F(ConfigTest, StarsCountThresholdsStrictlyBelowTheCoverage) {
+    const Config& config = LoadConfig(WithBrushes(R"("progressForStar": [0.6, 0.8, 0.95])"));
     struct Case { float progress; int stars; };
     for (Case c : {Case{0.0f, 0}, Case{0.6f, 0}, Case{0.61f, 1}, Case{0.8f, 1}, Case{0.81f, 2},
                    Case{0.95f, 2}, Case{0.96f, 3}, Case{1.0f, 3}, Case{-1.0f, 0}}) {
@@ -115,7 +116,9 @@ TEST_F(ConfigTest, ValuesOutsideTheirRangeAreRefusedNamingTheField) {
     for (Case c : {Case{WithBrushes(R"("minProgressToPassLevel": -0.01)"), "minProgressToPassLevel"},
                    Case{WithBrushes(R"("progressToAutoCompleteLevel": 1.0)"), "progressToAutoCompleteLevel"},
                    Case{R"({"progressBrushSize": 0.06})", "drawBrushSize"},  // absent: 0, below 0.001
-                   Case{R"({"drawBrushSize": 0.05, "progressBrushSize": 0.61})", "progressBrushSize"}}) {
+                   Case{R"({"drawBrushSize": 0.05, "progressBrushSize": 0.61})", "progressBrushSize"},
+                   Case{R"({"drawBrushSize": -0.05, "progressBrushSize": 0.06})", "drawBrushSize"},
+                   Case{R"({"drawBrushSize": 0.05, "progressBrushSize": 0})", "progressBrushSize"}}) {
         WriteConfig(c.fields);
         engine::ScopedLogCapture log;
         try {
@@ -130,6 +133,51 @@ TEST_F(ConfigTest, ValuesOutsideTheirRangeAreRefusedNamingTheField) {
         "drawBrushSize": 0.3, "progressBrushSize": 0.001})");
     EXPECT_EQ(config.ProgressToAutoCompleteLevel(), 0.999f);
     EXPECT_EQ(config.DrawBrushSize(), 0.3f);
+}
+
+// Values the editor leaves open, and thresholds that only make sense together: each refused
+// with the field named, like a value outside an editor range.
+TEST_F(ConfigTest, UnplayableValuesAreRefusedNamingTheField) {
+    struct Case { std::string members; const char* field; };
+    const std::vector<Case> refused = {
+        {R"("startPeingDelay": -1)", "startPeingDelay"},
+        {R"("startPeingDelay": 1e30)", "startPeingDelay"},
+        {R"("startPeingDelay": 10.5)", "startPeingDelay"},
+        {R"("crosshairVerticalOffset": 1e9)", "crosshairVerticalOffset"},
+        {R"("crosshairVerticalOffset": -10.5)", "crosshairVerticalOffset"},
+        {R"("minProgressToPassLevel": 0.8, "progressToAutoCompleteLevel": 0.7)", "progressToAutoCompleteLevel"},
+        {R"("progressToAutoCompleteLevel": 0.5)", "progressToAutoCompleteLevel"},  // below the default pass 0.6
+        {R"("progressForStar": [0.7, 1.5])", "progressForStar[1]"},
+        {R"("progressForStar": [-0.1, 0.5])", "progressForStar[0]"},
+        {R"("progressForStar": [0.7, 0.9, 0.8])", "progressForStar[2]"},
+        {R"("progressForStar": [0.95, 0.6, 0.8])", "progressForStar[1]"},
+    };
+    const Config* loaded = &LoadConfig(WithBrushes(R"("progressForStar": [0.5])"));
+    for (const Case& c : refused) {
+        WriteConfig(WithBrushes(c.members));
+        engine::ScopedLogCapture log;
+        try {
+            Config::Init();
+            ADD_FAILURE() << "accepted " << c.members;
+        } catch (const runtime::FormatError& error) {
+            const std::string message = error.what();
+            EXPECT_NE(message.find(std::string(c.field) + " is "), std::string::npos) << message;
+            EXPECT_NE(message.find("Config.json"), std::string::npos) << message;
+            EXPECT_TRUE(log.Contains(engine::LogLevel::Error, c.field)) << c.members;
+        }
+        EXPECT_EQ(Config::Instance(), loaded) << "a refused asset leaves the loaded one";
+    }
+
+    // The edges of the sanity bounds, equal thresholds and a first star at or below the pass
+    // threshold are fine.
+    for (const char* members : {R"("startPeingDelay": 0, "crosshairVerticalOffset": -10)",
+                                R"("startPeingDelay": 10, "crosshairVerticalOffset": 10)",
+                                R"("minProgressToPassLevel": 0.9, "progressToAutoCompleteLevel": 0.9)",
+                                R"("progressForStar": [0, 0.6, 0.6, 1])",
+                                R"("minProgressToPassLevel": 0.6, "progressForStar": [0.55, 0.75, 0.9])"}) {
+        WriteConfig(WithBrushes(members));
+        EXPECT_NO_THROW(Config::Init()) << members;
+    }
 }
 
 TEST_F(ConfigTest, ADamagedAssetIsAFormatError) {

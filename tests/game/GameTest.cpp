@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 
 #include "engine/core/Object.h"
@@ -87,6 +88,36 @@ struct Slot {
     std::function<void(Snowpaint::GameSceneParts&)> raise;
     std::function<bool(Snowpaint::GameSceneParts&)> reached;
 };
+
+// A stored level the game cannot count on from (negative, or near the largest int) plays a
+// random drawing under the largest counted caption, and completing it overflows nothing.
+TEST_F(GameTest, StoredLevelOutOfRangePlaysARandomDrawingWithoutANegativeOrWrappedCaption) {
+    for (int stored : {-4, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(),
+                       Snowpaint::Data::Progress::MaxLevel + 1}) {
+        // A new world for each stored value, as a new start of the program would have.
+        runner = std::make_unique<engine::HeadlessRunner>();
+        runner->SetInputScript([](uint64_t) { engine::Input::BeginFrame(); });
+        StoreLevel(stored);
+        Build();
+        const int drawings = static_cast<int>(parts.dotted.size());
+        EXPECT_EQ(Caption(), "LEVEL 1000000") << stored;
+        EXPECT_GE(parts.snow->CurrentLineartIndex(), 0);
+        EXPECT_LT(parts.snow->CurrentLineartIndex(), drawings);
+        parts.game->Game_OnLevelCompleted();
+        EXPECT_EQ(Caption(), "LEVEL 1000000") << stored;
+        EXPECT_EQ(StoredLevel(), stored) << "the store is neither wrapped nor lowered";
+        parts.game->StartLevel(-7, false);
+        EXPECT_EQ(Caption(), "LEVEL 1000000");
+        EXPECT_LT(parts.snow->CurrentLineartIndex(), drawings);
+    }
+    // The last counted level still advances the caption into it, then stays.
+    StoreLevel(Snowpaint::Data::Progress::MaxLevel - 1);
+    parts.game->Game_OnClickUndo();
+    EXPECT_EQ(Caption(), "LEVEL 999999");
+    parts.game->Game_OnLevelCompleted();
+    EXPECT_EQ(Caption(), "LEVEL 1000000");
+    EXPECT_EQ(StoredLevel(), Snowpaint::Data::Progress::MaxLevel);
+}
 
 TEST_F(GameTest, NineSubscriptionsReachTheirHandlersAndAreRemovedAtDestruction) {
     Build();

@@ -48,10 +48,25 @@ TEST_F(ProgressTest, LevelCompletedTwiceAdvancesByTwoAndReadsBackBeforeAnyFlush)
     EXPECT_TRUE(OnDisk("Level"));
 }
 
-TEST_F(ProgressTest, TheLargestLevelDoesNotWrapToANegativeOne) {
-    CustomPlayerPrefs::SetInt("Level", std::numeric_limits<int>::max());
-    Progress::LevelCompleted();
-    EXPECT_EQ(Progress::Level(), std::numeric_limits<int>::max());
+// A stored number outside 0..MaxLevel reads as MaxLevel (past every drawing); completing from
+// there changes nothing, so the store is neither wrapped nor lowered.
+TEST_F(ProgressTest, AStoredLevelOutOfRangeReadsAsTheLastCountedOneAndStaysPut) {
+    const int max = Progress::MaxLevel;
+    struct Case { int stored; int read; int storedAfterCompletion; };
+    for (Case c : {Case{std::numeric_limits<int>::max(), max, std::numeric_limits<int>::max()},
+                   Case{std::numeric_limits<int>::min(), max, std::numeric_limits<int>::min()},
+                   Case{-4, max, -4},
+                   Case{-1, max, -1},
+                   Case{max + 1, max, max + 1},
+                   Case{max, max, max},
+                   Case{max - 1, max - 1, max},
+                   Case{0, 0, 1}}) {
+        CustomPlayerPrefs::SetInt("Level", c.stored);
+        EXPECT_EQ(Progress::Level(), c.read) << c.stored;
+        Progress::LevelCompleted();
+        EXPECT_EQ(CustomPlayerPrefs::GetInt("Level"), c.storedAfterCompletion) << c.stored;
+        EXPECT_GE(Progress::Level(), 0) << c.stored;
+    }
 }
 
 }  // namespace

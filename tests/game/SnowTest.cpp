@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "ConfigFixture.h"
@@ -319,16 +320,77 @@ TEST_F(SnowTest, WorldToUvFollowsTheFieldsTransformAndCollider) {
     }
 }
 
-TEST_F(SnowTest, DrawingWithoutOpaquePixelsMeasuresZeroNotNaN) {
-    AddDrawing({});
+// A drawing that could never be passed is refused in every build, naming the drawing, and the
+// level being played stays as it was; CheckDrawings finds the same faults in any pair.
+TEST_F(SnowTest, DrawingsThatCouldNeverBePassedAreRefusedAndTheCurrentLevelKept) {
+    AddDrawing(kBlock);
+    struct Case {
+        const char* what;
+        std::unique_ptr<engine::Texture2D> dotted, solid;
+        const char* fragment;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"no opaque pixel", gametest::ShapeTexture(kCanvas, kCanvas, {{0, 0}}),
+                     gametest::ShapeTexture(kCanvas, kCanvas, {}), "no opaque pixel"});
+    // One pixel of a 64 x 64 shape falls between the samples of the 16 x 16 canvas.
+    cases.push_back({"a shape lost at canvas size", gametest::ShapeTexture(kCanvas, kCanvas, {{0, 0}}),
+                     gametest::ShapeTexture(64, 64, {{3, 3}}), "no opaque pixel"});
+    cases.push_back({"a 1 x 1 solid drawing", gametest::ShapeTexture(kCanvas, kCanvas, {{0, 0}}),
+                     gametest::ShapeTexture(1, 1, {{0, 0}}), "1 x 1"});
+    cases.push_back({"a 1 x 1 dotted drawing", gametest::ShapeTexture(1, 1, {{0, 0}}),
+                     gametest::ShapeTexture(kCanvas, kCanvas, kBlock), "1 x 1"});
+    cases.push_back({"a thin solid drawing", gametest::ShapeTexture(kCanvas, kCanvas, {{0, 0}}),
+                     gametest::ShapeTexture(kCanvas, 4, Block(0, 0, 15, 3)), "16 x 4"});
+    for (Case& c : cases) {
+        c.solid->SetName("bad shape");
+        dotted.push_back(std::move(c.dotted));
+        solid.push_back(std::move(c.solid));
+    }
     Snow* snow = MakeSnow();
-    snow->Init(0, false);
-    EXPECT_EQ(snow->FilledLineartPixelsCount(), 0);
-    for (double y = 0.5; y < kCanvas; y += 2.0) Stroke(*snow, 0.0, y, 16.0, y);
+    EXPECT_NO_THROW(snow->Init(0, false));
+    Stroke(*snow, 6.0, 4.5, 6.0, 11.5);
+    engine::RenderTexture* mask = snow->MaskTexture();
+    const int filled = snow->FilledLineartPixelsCount();
+
+    for (int level = 1; level <= static_cast<int>(cases.size()); ++level) {
+        const Case& c = cases[static_cast<std::size_t>(level - 1)];
+        try {
+            snow->Init(level, false);
+            ADD_FAILURE() << "accepted " << c.what;
+        } catch (const runtime::ArgumentError& error) {
+            const std::string message = error.what();
+            EXPECT_NE(message.find(c.fragment), std::string::npos) << c.what << ": " << message;
+            EXPECT_NE(message.find("Linearts[" + std::to_string(level) + "]"), std::string::npos) << message;
+        }
+        EXPECT_EQ(snow->CurrentLineartIndex(), 0) << c.what;
+        EXPECT_EQ(snow->MaskTexture(), mask) << c.what;
+        EXPECT_EQ(snow->FilledLineartPixelsCount(), filled) << c.what;
+        EXPECT_EQ(renderer->Material()->MainTexture(), dotted[0].get()) << c.what;
+    }
+    EXPECT_FALSE(RedPixels(*mask).empty());
     WaitForMeasure();
-    EXPECT_EQ(snow->Progress(), 0.0f);
-    Stroke(*snow, 1, 1, 1, 1);
-    EXPECT_EQ(passed + completed, 0);
+    EXPECT_GT(snow->Progress(), 0.0f) << "the kept level still measures";
+
+    try {
+        snow->CheckDrawings();
+        ADD_FAILURE() << "CheckDrawings accepted the set";
+    } catch (const runtime::ArgumentError& error) {
+        EXPECT_NE(std::string(error.what()).find("solidLinearts[1] ('bad shape') has no opaque pixel"), std::string::npos)
+            << error.what();
+    }
+    snow->dottedLinearts.resize(1);
+    snow->solidLinearts.resize(1);
+    EXPECT_NO_THROW(snow->CheckDrawings());
+}
+
+TEST_F(SnowTest, ACanvasTooSmallToMeasureOnIsRefused) {
+    AddDrawing(kBlock);
+    Snow* snow = MakeSnow();
+    engine::Texture2D tiny(1, 1, engine::TextureFormat::RGBA32, false);
+    renderer->Material()->SetTexture("_NormalMap", &tiny);
+    EXPECT_THROW(snow->Init(0, false), runtime::ArgumentError);
+    EXPECT_THROW(snow->CheckDrawings(), runtime::ArgumentError);
+    EXPECT_EQ(snow->MaskTexture(), nullptr);
 }
 
 TEST_F(SnowTest, BadContentIsRefusedAndTheCurrentLevelKept) {

@@ -1,9 +1,14 @@
 // CPU textures: pixel access, sampling, PNG and JPEG files, damaged files.
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "GraphicsTestSupport.h"
 #include "engine/graphics/ImageCodec.h"
+#include "engine/platform/Crc32.h"
 #include "runtime/Errors.h"
 
 using namespace engine;
@@ -103,6 +108,79 @@ TEST_F(GraphicsTest, DamagedImagesFailCleanlyAndLeaveTheTextureAlone) {
         EXPECT_EQ(texture->Width(), 3) << "case " << i;
         EXPECT_EQ(texture->GetPixels32(), before) << "case " << i;
     }
+}
+
+namespace {
+
+// A PNG of `texture` whose header claims width x height (the header's checksum made to match).
+std::vector<std::uint8_t> PngClaiming(const Texture2D& texture, std::uint32_t width, std::uint32_t height) {
+    std::vector<std::uint8_t> png = texture.EncodeToPNG();
+    auto put = [&png](std::size_t at, std::uint32_t value) {
+        for (int i = 0; i < 4; ++i) png[at + i] = static_cast<std::uint8_t>(value >> (24 - 8 * i));
+    };
+    put(16, width);  // IHDR data starts after the signature, the chunk length and its type
+    put(20, height);
+    put(29, Crc32(std::string_view(reinterpret_cast<const char*>(png.data()) + 12, 17)));
+    return png;
+}
+
+// A JPEG of `texture` whose frame header claims width x height.
+std::vector<std::uint8_t> JpegClaiming(const Texture2D& texture, std::uint16_t width, std::uint16_t height) {
+    std::vector<std::uint8_t> jpg = texture.EncodeToJPG(90);
+    for (std::size_t i = 2; i + 9 < jpg.size(); ++i) {
+        if (jpg[i] != 0xFF || jpg[i + 1] != 0xC0) continue;
+        jpg[i + 5] = static_cast<std::uint8_t>(height >> 8);
+        jpg[i + 6] = static_cast<std::uint8_t>(height);
+        jpg[i + 7] = static_cast<std::uint8_t>(width >> 8);
+        jpg[i + 8] = static_cast<std::uint8_t>(width);
+        return jpg;
+    }
+    ADD_FAILURE() << "the encoder wrote no baseline frame header";
+    return jpg;
+}
+
+// The process's peak resident memory in megabytes.
+double PeakResidentMegabytes() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0) return std::strtod(line.c_str() + 6, nullptr) / 1024.0;
+    return 0.0;
+}
+
+}  // namespace
+
+// An oversized image is refused from its header: the error says why, no pixel memory was set
+// aside for it (16384 x 16384 would be 1 GB), and the texture keeps its pixels.
+TEST_F(GraphicsTest, OversizedImagesAreRefusedFromTheHeaderBeforeAnyPixelIsAllocated) {
+    auto texture = Distinct();
+    const std::vector<Color32> before = texture->GetPixels32();
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"PNG 16384 x 16384", PngClaiming(*texture, 16384, 16384), "16384x16384"},
+        {"PNG 9000 x 8", PngClaiming(*texture, 9000, 8), "a side"},
+        {"PNG 6000 x 6000", PngClaiming(*texture, 6000, 6000), "pixels)"},
+        {"PNG 100000 x 1", PngClaiming(*texture, 100000, 1), "a side"},
+        {"JPEG 16000 x 16000", JpegClaiming(*texture, 16000, 16000), "16000x16000"},
+        {"JPEG 5000 x 5000", JpegClaiming(*texture, 5000, 5000), "pixels)"},
+    };
+    const double peakBefore = PeakResidentMegabytes();
+    for (const Case& c : cases) {
+        EXPECT_FALSE(texture->LoadImage(c.bytes)) << c.what;
+        EXPECT_NE(texture->LastError().find("not supported"), std::string::npos) << c.what << ": " << texture->LastError();
+        EXPECT_NE(texture->LastError().find(c.reason), std::string::npos) << c.what << ": " << texture->LastError();
+        EXPECT_EQ(texture->Width(), 3) << c.what;
+        EXPECT_EQ(texture->GetPixels32(), before) << c.what;
+    }
+    EXPECT_LT(PeakResidentMegabytes() - peakBefore, 32.0) << "pixel memory was allocated for a refused image";
+
+    // A size at the limits passes the header check (what the short data then gives is libpng's).
+    Texture2D wide(1, 1);
+    wide.LoadImage(PngClaiming(*texture, 8192, 2));
+    EXPECT_EQ(wide.LastError().find("not supported"), std::string::npos) << wide.LastError();
 }
 
 TEST_F(GraphicsTest, LoadFromFileNamesTheFileInItsErrors) {
