@@ -267,7 +267,9 @@ TEST_F(ProgramTest, APlainStartPrintsNothingUnlessDevelopmentAsksForIt) {
     backendtest::VirtualDisplay server;
     if (!server.Start()) GTEST_SKIP() << "no X server for the window start: " << server.Error();
     ChildOptions options;
-    options.set = {{"DISPLAY", server.Display()}, {"SDL_VIDEODRIVER", "x11"}};
+    // A test machine has no sound card: the silent audio driver stands in for one, as Xvfb does
+    // for the display (without any device the program rightly warns once that there is no sound).
+    options.set = {{"DISPLAY", server.Display()}, {"SDL_VIDEODRIVER", "x11"}, {"SDL_AUDIODRIVER", "dummy"}};
     options.unset = {"WAYLAND_DISPLAY"};
     KeepGraphicsDriversLoaded(options);
     const ChildResult window = Run({"--data-dir", (root / "data").string(), "--frames", "10"}, options);
