@@ -2,18 +2,13 @@
 // atomic writers of the resources folder's tables
 #include "framework/storage/CSVReader.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <system_error>
 
 #include "engine/platform/DataFile.h"
 #include "engine/platform/Resources.h"
 #include "framework/core/CustomDebug.h"
+#include "framework/storage/ContentFile.h"
 #include "runtime/Errors.h"
 
 namespace fs = std::filesystem;
@@ -21,7 +16,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr size_t kMaxTableBytes = 64u * 1024u * 1024u;   // larger tables are no tables of ours
-constexpr mode_t kNewTableMode = 0644;                    // content files are readable by all
 
 // Every occurrence of `from` in text replaced by `to`, scanning left to right.
 std::string ReplaceAll(const std::string& text, const std::string& from, const std::string& to) {
@@ -138,7 +132,7 @@ void CSVReader::SaveCSV(const runtime::OrderedDictionary<std::string, std::strin
     const fs::path file = ResolveResourcesFile(path);
     std::string bytes;
     for (const auto& [key, value] : keysData) bytes += key + "," + value + "\n";
-    ReplaceFile(file, bytes);
+    ContentFile::Replace(file, bytes);
 }
 
 // The old contents plus one line, written as a whole new file.
@@ -150,7 +144,7 @@ void CSVReader::SaveLineToCSV(const std::string& key, const std::string& value, 
     if (status != engine::DataFile::ReadStatus::Read && status != engine::DataFile::ReadStatus::Missing)
         throw runtime::IOError("Cannot add to the table " + file.string() + ": " + error);
     bytes += key + "," + value + "\n";
-    ReplaceFile(file, bytes);
+    ContentFile::Replace(file, bytes);
 }
 
 // "Assets/Resources/<name>" to <resources folder>/<name>, checked to stay inside.
@@ -170,29 +164,4 @@ fs::path CSVReader::ResolveResourcesFile(const std::string& projectPath) {
     if (error || !IsInside(realParent, realFolder))
         throw runtime::ArgumentError("Refused table path \"" + projectPath + "\": it leads out of the resources folder");
     return file;
-}
-
-// Temporary file beside the table (created exclusively), flushed, then renamed over it. The
-// new file keeps the old one's permissions; a link in the table's place is replaced, never
-// written through.
-void CSVReader::ReplaceFile(const fs::path& file, const std::string& bytes) {
-    fs::path temporary;
-    std::string error;
-    engine::FileDescriptor out = engine::DataFile::CreateTemporary(file, temporary, error);
-    if (!out.IsOpen()) throw runtime::IOError("Cannot write the table " + file.string() + ": " + error);
-    struct stat old {};
-    const mode_t mode = ::lstat(file.c_str(), &old) == 0 && S_ISREG(old.st_mode) ? (old.st_mode & 07777) : kNewTableMode;
-    const bool written = ::fchmod(out.Get(), mode) == 0 && engine::DataFile::WriteAll(out.Get(), bytes) &&
-                         ::fsync(out.Get()) == 0 && out.Close();
-    if (!written) {
-        error = engine::DataFile::SystemError("cannot write " + temporary.string());
-        ::unlink(temporary.c_str());
-        throw runtime::IOError("Cannot write the table " + file.string() + ": " + error);
-    }
-    if (::rename(temporary.c_str(), file.c_str()) != 0) {
-        error = engine::DataFile::SystemError("cannot replace " + file.string());
-        ::unlink(temporary.c_str());
-        throw runtime::IOError("Cannot write the table " + file.string() + ": " + error);
-    }
-    engine::DataFile::SyncFolder(file.parent_path());
 }

@@ -9,9 +9,8 @@
 // Writing: SaveCSV and SaveLineToCSV take project paths ("Assets/Resources/Texts/x.csv") of
 // files in the resources folder (engine::Resources::Folder()); any other path, and any path
 // that would leave that folder ("..", links to elsewhere), is refused with an ArgumentError.
-// Every write replaces the file atomically: the new contents go to a temporary file created
-// exclusively beside it, are flushed, and the temporary file is renamed over the old one, so a
-// crash leaves the old or the new file, never a torn one. A file that cannot be written
+// Every write replaces the file atomically (ContentFile.h), so a crash leaves the old or the
+// new file, never a torn one. A file that cannot be written
 // (missing folder, no permission) is a runtime::IOError naming it; the old file stays intact.
 // Lines are UTF-8, each ended by "\n". Neither writer escapes keys or values.
 //
@@ -72,7 +71,4 @@ private:
     CSVReader() = delete;
 
     static inline const std::string COMMENT_KEY = "[@comment]";
-
-    // Writes the bytes as the whole new contents of the file, atomically.
-    static void ReplaceFile(const std::filesystem::path& file, const std::string& bytes);
 };
