@@ -357,6 +357,41 @@ TEST_F(AssetLinkTest, RawPathLeavingTheDataFolderIsRefused) {
     EXPECT_FALSE(link.IsLoaded());
 }
 
+// ---- The shipped map -----------------------------------------------------------------------------
+
+// The first line of a side file of the source tree's assets.
+std::string ShippedGuidOf(const std::string& asset) {
+    std::ifstream in(fs::path(SNOWPAINT_SOURCE_DIR) / "assets" / (asset + ".guid"));
+    std::string guid;
+    std::getline(in, guid);
+    return guid;
+}
+
+TEST_F(AssetLinkTest, ShippedMapLinksAGameTextureLoadedAtOnceAndOverFrames) {
+    engine::DataFolders::SetReadOnlyDataFolder(fs::path(SNOWPAINT_SOURCE_DIR) / "assets");
+    GUIDMapper::Reset();
+    const std::string guid = ShippedGuidOf("textures/star_filled.png");
+    ASSERT_EQ(guid.size(), 32u);
+    EXPECT_EQ(GUIDMapper::GUIDToAssetPath(guid), "Assets/StreamingAssets/textures/star_filled.png");
+    EXPECT_EQ(GUIDMapper::GUIDToAssetPath(ShippedGuidOf("Resources/Config.json")), "Assets/Resources/Config.json");
+    const std::unique_ptr<engine::Texture2D> expected(
+        engine::Texture2D::LoadFromFile((fs::path(SNOWPAINT_SOURCE_DIR) / "assets/textures/star_filled.png").string()));
+
+    AssetLink now = AssetLink::FromGuid(guid);
+    ASSERT_NE(now.GetWWW(), nullptr);
+    engine::Texture2D texture(4, 4);
+    ASSERT_TRUE(texture.LoadImage(now.GetWWW()->Bytes()));
+    EXPECT_EQ(texture.Width(), expected->Width());
+    EXPECT_EQ(texture.GetPixels32(), expected->GetPixels32());
+
+    AssetLink later = AssetLink::FromGuid(guid);
+    std::shared_ptr<engine::LoadRequest> request;
+    later.GetWWWAsync([&](std::shared_ptr<engine::LoadRequest> answer) { request = answer; });
+    EXPECT_EQ(request, nullptr);   // not before a frame has seen the read done
+    ASSERT_TRUE(RunUntil([&] { return request != nullptr; }));
+    EXPECT_EQ(request->Bytes(), now.GetWWW()->Bytes());
+}
+
 // ---- Path-built kin and the queue --------------------------------------------------------------
 
 TEST_F(AssetLinkTest, ResourceAndStreamingAssetsLoadOnlyTheirOwnSource) {
