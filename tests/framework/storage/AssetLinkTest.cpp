@@ -374,8 +374,8 @@ TEST_F(AssetLinkTest, ShippedMapLinksAGameTextureLoadedAtOnceAndOverFrames) {
     ASSERT_EQ(guid.size(), 32u);
     EXPECT_EQ(GUIDMapper::GUIDToAssetPath(guid), "Assets/StreamingAssets/textures/star_filled.png");
     EXPECT_EQ(GUIDMapper::GUIDToAssetPath(ShippedGuidOf("Resources/Config.json")), "Assets/Resources/Config.json");
-    const std::unique_ptr<engine::Texture2D> expected(
-        engine::Texture2D::LoadFromFile((fs::path(SNOWPAINT_SOURCE_DIR) / "assets/textures/star_filled.png").string()));
+    const engine::Texture2D* expected =   // owned by the engine's asset store
+        engine::Texture2D::LoadFromFile((fs::path(SNOWPAINT_SOURCE_DIR) / "assets/textures/star_filled.png").string());
 
     AssetLink now = AssetLink::FromGuid(guid);
     ASSERT_NE(now.GetWWW(), nullptr);
