@@ -18,11 +18,24 @@
 #include "engine/graphics/Texture2D.h"
 #include "engine/platform/DataFolders.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Resources.h"
 #include "framework/storage/AssetQueue.h"
 #include "framework/storage/AssetResource.h"
 #include "framework/storage/AssetStreaming.h"
 #include "framework/storage/GUIDMapper.h"
+#include "framework/storage/Json.h"
 #include "support/ScopedDevelopmentBuild.h"
+
+// Content that points at an art asset by link, stored as a settings asset.
+struct LinkedArt {
+    std::string title;   // any other field
+    AssetLink icon;      // stored as its GUID only
+};
+
+RUNTIME_TYPE(LinkedArt, "Tests.LinkedArt") {
+    type.Field("title", &LinkedArt::title);
+    type.Field("icon", &LinkedArt::icon);
+}
 
 namespace {
 
@@ -355,6 +368,18 @@ TEST_F(AssetLinkTest, RawPathLeavingTheDataFolderIsRefused) {
     AssetLink link = AssetLink::FromPath("Assets/StreamingAssets/../../etc/passwd");
     EXPECT_EQ(link.GetWWW(), nullptr);
     EXPECT_FALSE(link.IsLoaded());
+}
+
+TEST_F(AssetLinkTest, LinkStoredInASettingsAssetLoadsItsTexture) {
+    Write("Resources/LinkedArt.json", std::string(R"({ "type": "Tests.LinkedArt", "fields": {
+        "title": "stars", "icon": { "assetGUID": ")") + kStarGuid + R"(" } } })");
+    const std::shared_ptr<LinkedArt> art = engine::Resources::LoadSettings<LinkedArt>("LinkedArt");
+    ASSERT_NE(art, nullptr);
+    EXPECT_EQ(art->icon.assetGUID, kStarGuid);
+    EXPECT_FALSE(art->icon.IsLoaded());   // nothing loads until asked
+    ExpectStarTexture(art->icon.GetAsset());
+    // Written back, a link is its GUID alone.
+    EXPECT_EQ(MiniJSON::Json::Serialize(*art), std::string(R"({"title":"stars","icon":{"assetGUID":")") + kStarGuid + R"("}})");
 }
 
 // ---- The shipped map -----------------------------------------------------------------------------
