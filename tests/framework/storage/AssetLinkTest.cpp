@@ -330,6 +330,26 @@ TEST_F(AssetLinkTest, ResourceThatDoesNotDecode) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "AssetLink can't read the asset "));
 }
 
+TEST_F(AssetLinkTest, ResourcesThatCannotLoadAnswerWithNothing) {
+    Write("Resources/Sprites/table.csv", std::string("a,b\n"));
+    engine::ScopedLogCapture log;
+    const std::string paths[] = {"Assets/Resources/Sprites/missing.png", "Assets/Resources/Sprites/table.csv"};
+    for (const std::string& path : paths) {
+        AssetLink now = AssetLink::FromPath(path);
+        EXPECT_TRUE(now.IsResource()) << path;
+        EXPECT_EQ(now.GetAsset(), nullptr) << path;
+        EXPECT_FALSE(now.IsLoaded()) << path;
+
+        AssetLink later = AssetLink::FromPath(path);
+        int answers = 0;
+        later.GetAssetAsync([&](std::shared_ptr<engine::Object> asset) { answers += asset == nullptr; });
+        ASSERT_TRUE(RunUntil([&] { return answers == 1; })) << path;
+        EXPECT_FALSE(later.IsLoaded()) << path;
+    }
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "AssetLink can't load Assets/Resources/Sprites/table.csv : no asset kind for \".csv\""));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "AssetLink can't load resource : Assets/Resources/Sprites/missing.png"));
+}
+
 // ---- Raw files ---------------------------------------------------------------------------------
 
 TEST_F(AssetLinkTest, RawFileLoadsAtOnceAndOverFrames) {
