@@ -12,16 +12,18 @@
 // Only a whole path component "Resources" or "StreamingAssets" counts (a folder called
 // "MyResources" is none). The path properties are computed once and cached.
 //
-// Loads: Load blocks (a raw file is waited for, polling every millisecond); LoadAsync reads on
-// a worker thread and checks once per frame, from a frame task on a hidden host object kept
-// across scene loads, whether the read is done; the asset is then made on the main thread and
-// the callback runs. IsLoaded stays false until then. A second LoadAsync during a load waits
-// for the same load. Unload releases the link's reference to the asset (a clone made by
-// GetInstance belongs to its caller) and drops a raw file's request; a load under way is
-// stopped and its callbacks run at once, finding nothing loaded. A failed raw-file load logs "AssetLink Error WWW :: <why>" and
-// leaves the link unloaded. Async getters always call back: with the asset, or with nothing
-// when the link cannot be loaded. Destroying a link during a load drops the load and its
-// callbacks. A copy of a link refers to the same asset and starts unloaded.
+// Loads: Load blocks (a raw file is waited for, polling every millisecond). LoadAsync reads
+// on a worker thread and checks once per frame, from a frame task on a hidden host object kept
+// across scene loads, whether the read is done (the first check is in the next frame, so no
+// load finishes inside the call that starts it); the asset is then made on the main thread
+// and the callback runs. IsLoaded stays false until then, and a second LoadAsync meanwhile
+// waits for the same read. Unload releases the link's reference to the asset (a clone made
+// by GetInstance belongs to its caller) and drops a raw file's request; a load under way is
+// stopped and its callbacks run at once, finding nothing loaded. A failed raw-file load logs
+// "AssetLink Error WWW :: <why>" and leaves the link unloaded. Async getters always call
+// back: with the asset, or with nothing when the link cannot be loaded. Destroying a link
+// during a load drops the load and its callbacks. A copy of a link refers to the same asset
+// and starts unloaded.
 // Main thread only.
 #pragma once
 
