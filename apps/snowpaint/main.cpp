@@ -41,6 +41,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/PreferencesStore.h"
 #include "framework/core/BuildInfo.h"
+#include "framework/storage/GUIDMapper.h"
 #include "game/Config.h"
 #include "game/Progress.h"
 #include "game/autoplay/AutoPlayer.h"
@@ -252,7 +253,9 @@ int Run(const Flags& flags, Clock::time_point started) {
     const int threads = flags.threads > 0 ? flags.threads
                                           : std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4);
 
+    // Load-time hooks: the tuning asset, then the GUID map of the shipped assets.
     Snowpaint::Configuration::Config::Init();
+    GUIDMapper::RuntimeInitialize();
     // The desktop answer to the native plugin: analytics and the other device classes log and
     // keep their state in the player's data folder, and call back on their own thread.
     engine::ScopedJavaHost plugin(std::make_shared<nativeplugin::PluginHost>());
