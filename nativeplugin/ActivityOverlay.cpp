@@ -154,19 +154,9 @@ bool ActivityOverlay::TakesEscape() {
     return live->dialogOpen || live->escapeFrame == engine::Time::FrameCount() + 1;
 }
 
-// The toast pill at the bottom centre and the dialog's dim layer and card, both hidden.
+// The dialog's dim layer and card, and the toast pill at the bottom centre above them; both hidden.
 void ActivityOverlay::Build() {
     engine::Transform* root = Owner()->transform();
-
-    engine::RectTransform* toast =
-        NewRect("Toast", root, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {0, kToastBottom}, {200, kToastHeight});
-    toastObject = toast->Owner();
-    toastGroup = toastObject->AddComponent<engine::CanvasGroup>();
-    toastGroup->SetBlocksRaycasts(false);
-    AddRounded(toastObject.Get(), kToastBack, false);
-    engine::RectTransform* toastLabel = NewRect("Text", toast, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, 0});
-    toastText = AddLabel(toastLabel->Owner(), kToastFont, kToastInk, engine::TextAnchor::MiddleCenter, false);
-    toastObject->SetActive(false);
 
     engine::RectTransform* dialog = NewRect("Dialog", root, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     dialogObject = dialog->Owner();
@@ -201,6 +191,17 @@ void ActivityOverlay::Build() {
             AddLabel(label->Owner(), kButtonFont, kAccent, engine::TextAnchor::MiddleCenter, false);
     }
     dialogObject->SetActive(false);
+
+    // Built last, so a toast shows above an open dialog, as the platform's do.
+    engine::RectTransform* toast =
+        NewRect("Toast", root, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {0, kToastBottom}, {200, kToastHeight});
+    toastObject = toast->Owner();
+    toastGroup = toastObject->AddComponent<engine::CanvasGroup>();
+    toastGroup->SetBlocksRaycasts(false);
+    AddRounded(toastObject.Get(), kToastBack, false);
+    engine::RectTransform* toastLabel = NewRect("Text", toast, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, 0});
+    toastText = AddLabel(toastLabel->Owner(), kToastFont, kToastInk, engine::TextAnchor::MiddleCenter, false);
+    toastObject->SetActive(false);
 }
 
 // ---- Toasts ------------------------------------------------------------------------------------
