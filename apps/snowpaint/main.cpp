@@ -33,11 +33,13 @@
 #include "engine/platform/DataFolders.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/PreferencesStore.h"
+#include "framework/device/ZuSplashScreen.h"
 #include "game/Config.h"
 #include "game/Progress.h"
 #include "game/autoplay/AutoPlayer.h"
 #include "game/scene/GameScene.h"
 #include "game/ui/SoundSwitch.h"
+#include "nativeplugin/ActivityOverlay.h"
 #include "nativeplugin/PluginHost.h"
 #include "runtime/Errors.h"
 
@@ -235,7 +237,11 @@ int Run(const Flags& flags, Clock::time_point started) {
     }
 
     WatchFocus();
+    // The loading screen: the splash that best fits the window, on screen while the scene is built.
+    ZuSplashScreen::Show();
+    host.RunFrame();
     const Snowpaint::GameSceneParts parts = Snowpaint::BuildGameScene();
+    ZuSplashScreen::Hide();
     Snowpaint::AutoPlayer* player = flags.autoplay > 0 ? AddAutoPlayer(parts, flags.autoplay) : nullptr;
     int shot = 0;
     auto save = [&](const std::string& moment) {
@@ -258,7 +264,9 @@ int Run(const Flags& flags, Clock::time_point started) {
         ++frames;
         if (firstFrameMs < 0.0)
             firstFrameMs = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
-        if (engine::Input::KeyDown(engine::KeyCode::Escape)) engine::Application::Quit();
+        // Escape closes an open system dialog first (the activity overlay); otherwise it quits.
+        if (engine::Input::KeyDown(engine::KeyCode::Escape) && !nativeplugin::ActivityOverlay::TakesEscape())
+            engine::Application::Quit();
         if (player && (player->Finished() || player->Failed())) break;
         if (frameLimit > 0 && frames >= frameLimit) break;
         if (!player && !flags.screenshots.empty() && frames == 30) save("start");

@@ -8,9 +8,14 @@
 #include <vector>
 
 #include "DeviceTestSupport.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+#include "engine/graphics/Graphics.h"
+#include "engine/graphics/RenderTexture.h"
 #include "engine/graphics/Texture2D.h"
 #include "engine/input/Screen.h"
 #include "framework/device/SplashScreenDimensions.h"
+#include "framework/device/ZuSplashScreen.h"
 #include "framework/device/ZuSplashSettings.h"
 #include "runtime/Errors.h"
 
@@ -146,12 +151,44 @@ TEST_F(ZuSplashManagerTest, TheShippedSettingsGiveALoadedImageCoveringTheWindow)
 
 TEST_F(ZuSplashManagerTest, AMissingImageGivesThePlaceholder) {
     ScopedScreen screen(1000, 1000);
+    const std::vector<SplashInfo> shipped = ZuSplashSettings::Instance()->SplashInfos();
     ZuSplashSettings::Instance()->SetSplashInfos({{"gone", 1234, 1234}});
     const ZuSplashManager::SplashData data = ZuSplashManager::GetSplashData(false);
-    ZuSplashSettings::Instance()->SetSplashInfos({});
+    ZuSplashSettings::Instance()->SetSplashInfos(shipped);
     ASSERT_NE(data.texture, nullptr);
     EXPECT_EQ(data.texture->Width(), 4);
     EXPECT_TRUE(devicetest::AnyMessageContains(log, "AssetLink Error WWW :: "));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ZuSplashManagerTest, TheLoadingScreenCoversTheWindowUntilItIsHidden) {
+    ScopedScreen screen(640, 360);
+    engine::Graphics::SetScreenSize(640, 360);
+    ZuSplashScreen::Show();
+    ASSERT_TRUE(ZuSplashScreen::IsShown());
+    runner.Step();
+    const engine::RenderTexture& frame = engine::Graphics::Screen();
+    for (int x : {0, 320, 639}) {
+        const engine::Color32 sky = frame.Row(359)[x];
+        EXPECT_GT(sky.b, sky.r) << "the splash's sky across the top, x = " << x;
+        EXPECT_EQ(sky.a, 255);
+        const engine::Color32 snow = frame.Row(0)[x];
+        EXPECT_GT(snow.r + snow.g + snow.b, 700) << "its snow across the bottom, x = " << x;
+    }
+    engine::Ref<engine::SceneObject> shown(engine::SceneObject::Find("SplashScreen"));
+    ZuSplashScreen::Hide();
+    runner.Step();
+    EXPECT_FALSE(ZuSplashScreen::IsShown());
+    EXPECT_EQ(shown.Get(), nullptr);
+}
+
+TEST_F(ZuSplashManagerTest, WithoutAScreenSizeTheLoadingScreenShowsNothing) {
+    ScopedScreen screen(0, 0);
+    ZuSplashScreen::Show();
+    EXPECT_FALSE(ZuSplashScreen::IsShown());
 }
 
 }  // namespace
