@@ -177,7 +177,9 @@ TEST_F(ActivityDesktopTest, AToastAndADialogAreDrawnOverTheGameAndAButtonTapAnsw
                                               {"Stay", [&] { taps.Add("stay"); }, Index::Negative},
                                               {"Later", [&] { taps.Add("later"); }, Index::Neutral}},
                           true);
-    runner.Step(30);   // half a second: the toast has faded in
+    runner.Step(2);                 // the plugin's posts reach the main thread
+    runner.SetFixedStep(0.1);       // coarse frames from here on keep the test quick
+    runner.Step(3);                 // the toast has faded in
     ASSERT_TRUE(ActivityOverlay::Exists());
     ActivityOverlay& overlay = ActivityOverlay::Instance();
     EXPECT_EQ(overlay.ToastText(), "Progress saved");
@@ -204,9 +206,9 @@ TEST_F(ActivityDesktopTest, AToastAndADialogAreDrawnOverTheGameAndAButtonTapAnsw
     EXPECT_FALSE(overlay.IsDialogOpen()) << "a tap closes the dialog";
 
     engine::Object::Destroy(engine::SceneObject::Find("Backdrop"));
-    runner.Step(180);   // 3 s more: the first toast (3.2 s) has gone, the second shows
+    runner.Step(30);    // 3 s more: the first toast (3.2 s in all) has gone, the second shows
     EXPECT_EQ(overlay.ToastText(), "Second message") << "then the next toast";
-    runner.Step(200);
+    runner.Step(34);
     EXPECT_EQ(overlay.ToastText(), "") << "and it goes after a few seconds";
 }
 
