@@ -134,11 +134,13 @@ ActivityOverlay& ActivityOverlay::Instance() {
     canvas->SetReferenceResolution({1280.0f, 720.0f});
     canvas->SetMatchWidthOrHeight(0.5f);
     root->AddComponent<engine::UiRaycaster>();
+    engine::SceneObject* events = nullptr;
     if (engine::EventSystem::Current() == nullptr) {
-        engine::SceneObject* events = engine::SceneObject::Create("EventSystem", root->transform());
+        events = engine::SceneObject::Create("EventSystem", root->transform());
         events->AddComponent<engine::EventSystem>();
     }
     auto* overlay = root->AddComponent<ActivityOverlay>();
+    overlay->ownEventSystem = events;
     overlay->Build();
     instance = overlay;
     return *overlay;
@@ -328,8 +330,21 @@ void ActivityOverlay::CloseDialog() {
     OpenNextDialog();
 }
 
+// The scene's own event system serves the overlay's buttons as well.
+void ActivityOverlay::YieldEventSystem() {
+    engine::SceneObject* own = ownEventSystem.Get();
+    if (own == nullptr) return;
+    for (engine::EventSystem* events : engine::Object::FindObjectsOfType<engine::EventSystem>()) {
+        if (events->Owner() == own || !events->IsActiveAndEnabled()) continue;
+        engine::Object::Destroy(own);
+        ownEventSystem = nullptr;
+        return;
+    }
+}
+
 // Escape cancels; the toast advances by real time.
 void ActivityOverlay::OnUpdate() {
+    YieldEventSystem();
     if (dialogOpen && engine::Input::KeyDown(engine::KeyCode::Escape)) {
         escapeFrame = engine::Time::FrameCount() + 1;
         Cancel();

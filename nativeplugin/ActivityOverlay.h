@@ -77,6 +77,8 @@ private:
     void LayOutDialog(const Dialog& dialog);
     // Closes the open dialog.
     void CloseDialog();
+    // Gives up the overlay's own event system once the scene has one (two would click twice).
+    void YieldEventSystem();
     // Advances the toast on screen and takes the next one.
     void UpdateToast(float seconds);
 
@@ -99,6 +101,8 @@ private:
     engine::Ref<engine::Text> messageText;
     std::array<engine::Ref<engine::SceneObject>, 3> buttonObjects;  // by slot
     std::array<engine::Ref<engine::Text>, 3> buttonTexts;           // by slot
+
+    engine::Ref<engine::SceneObject> ownEventSystem;   // made when the scene had none
 
     static inline engine::Ref<ActivityOverlay> instance;   // the live overlay
 };

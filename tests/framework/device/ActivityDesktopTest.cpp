@@ -30,6 +30,7 @@
 #include "engine/platform/DataFolders.h"
 #include "engine/platform/TestFolder.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/device/ZuActivity.h"
@@ -248,6 +249,20 @@ TEST_F(ActivityDesktopTest, OnlyACancelableDialogClosesOnEscapeOrAnOutsideTap) {
     EXPECT_FALSE(ActivityOverlay::TakesEscape());
     pluginHost->WaitIdle();
     EXPECT_EQ(taps.Entries(), std::vector<std::string>{"ok"}) << "cancelling answers nothing";
+}
+
+TEST_F(ActivityDesktopTest, TheOverlayGivesUpItsEventSystemWhenTheSceneBringsOne) {
+    Events taps;
+    ZuActivity::ShowPopup("T", "M", false, std::vector<Button>{{"OK", [&] { taps.Add("ok"); }, Index::Positive}}, false);
+    runner.Step(2);
+    ASSERT_EQ(engine::Object::FindObjectsOfType<engine::EventSystem>().size(), 1u) << "made with the overlay";
+    engine::SceneObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
+    runner.Step(2);
+    EXPECT_EQ(engine::Object::FindObjectsOfType<engine::EventSystem>().size(), 1u) << "one, so a tap clicks once";
+    ClickOn("PositiveButton");
+    ASSERT_TRUE(taps.WaitFor(1));
+    pluginHost->WaitIdle();
+    EXPECT_EQ(taps.Entries().size(), 1u);
 }
 
 TEST_F(ActivityDesktopTest, VisibilityFollowsTheWindowsFocusAndMinimise) {
