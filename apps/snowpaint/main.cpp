@@ -42,12 +42,14 @@
 #include "engine/platform/PreferencesStore.h"
 #include "framework/core/BuildInfo.h"
 #include "framework/storage/GUIDMapper.h"
+#include "framework/device/ZuSplashScreen.h"
 #include "game/Config.h"
 #include "game/Progress.h"
 #include "game/autoplay/AutoPlayer.h"
 #include "game/scene/GameScene.h"
 #include "game/ui/DeveloperTools.h"
 #include "game/ui/SoundSwitch.h"
+#include "nativeplugin/ActivityOverlay.h"
 #include "nativeplugin/PluginHost.h"
 #include "runtime/Errors.h"
 
@@ -284,7 +286,11 @@ int Run(const Flags& flags, Clock::time_point started) {
     }
 
     WatchFocus();
+    // The loading screen: the splash that best fits the window, on screen while the scene is built.
+    ZuSplashScreen::Show();
+    host.RunFrame();
     const Snowpaint::GameSceneParts parts = Snowpaint::BuildGameScene();
+    ZuSplashScreen::Hide();
     // Every drawing is checked now, so a bad one stops the start rather than a later level.
     parts.snow->CheckDrawings();
     if (flags.dev) Snowpaint::InstallDeveloperTools(parts.snow);   // the DEV button and the F3 overlay
@@ -318,7 +324,9 @@ int Run(const Flags& flags, Clock::time_point started) {
         ++frames;
         if (firstFrameMs < 0.0)
             firstFrameMs = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
-        if (engine::Input::KeyDown(engine::KeyCode::Escape)) engine::Application::Quit();
+        // Escape closes an open system dialog first (the activity overlay); otherwise it quits.
+        if (engine::Input::KeyDown(engine::KeyCode::Escape) && !nativeplugin::ActivityOverlay::TakesEscape())
+            engine::Application::Quit();
         if (player && (player->Finished() || player->Failed())) break;
         if (frameLimit > 0 && frames >= frameLimit) break;
         if (!player && !flags.screenshots.empty() && frames == 30) save("start");

@@ -1,0 +1,166 @@
+// Splash maker: composition of sky, snow bank and drawings, and the drift check.
+#include "tools/splash/Splash.h"
+
+#include <algorithm>
+#include <cmath>
+#include <ostream>
+#include <string>
+
+namespace tools::splash {
+
+namespace {
+
+struct Colour {
+  float r, g, b, a;  // straight alpha, 0..1
+};
+
+constexpr Colour kSkyTop{0.62f, 0.76f, 0.90f, 1.0f};
+constexpr Colour kSkyLow{0.88f, 0.93f, 0.98f, 1.0f};
+constexpr Colour kSnow{0.97f, 0.98f, 1.0f, 1.0f};
+constexpr Colour kSnowShade{0.84f, 0.89f, 0.96f, 1.0f};
+constexpr Colour kMelt{1.0f, 0.84f, 0.30f, 1.0f};
+constexpr float kBankTop = 0.62f;          // of the height, from the top
+constexpr float kDrawingSide = 0.50f;      // of the height
+constexpr const char* kDrawings[] = {"01_star", "02_heart", "04_snowman"};
+
+// Bilinear sample, clamped at the edges; u, v in pixels of the image.
+Colour Sample(const Image& image, float u, float v) {
+  const float x = std::clamp(u - 0.5f, 0.0f, static_cast<float>(image.Width() - 1));
+  const float y = std::clamp(v - 0.5f, 0.0f, static_cast<float>(image.Height() - 1));
+  const int x0 = static_cast<int>(x), y0 = static_cast<int>(y);
+  const int x1 = std::min(x0 + 1, image.Width() - 1), y1 = std::min(y0 + 1, image.Height() - 1);
+  const float fx = x - static_cast<float>(x0), fy = y - static_cast<float>(y0);
+  auto channel = [&](auto pick) {
+    const float top = pick(image.At(x0, y0)) * (1 - fx) + pick(image.At(x1, y0)) * fx;
+    const float bottom = pick(image.At(x0, y1)) * (1 - fx) + pick(image.At(x1, y1)) * fx;
+    return (top * (1 - fy) + bottom * fy) / 255.0f;
+  };
+  return {channel([](Rgba p) { return float(p.r); }), channel([](Rgba p) { return float(p.g); }),
+          channel([](Rgba p) { return float(p.b); }), channel([](Rgba p) { return float(p.a); })};
+}
+
+// Straight-alpha "over".
+Colour Over(Colour under, Colour top) {
+  const float a = top.a + under.a * (1 - top.a);
+  if (a <= 0) return {0, 0, 0, 0};
+  auto mix = [&](float u, float t) { return (t * top.a + u * under.a * (1 - top.a)) / a; };
+  return {mix(under.r, top.r), mix(under.g, top.g), mix(under.b, top.b), a};
+}
+
+// a + (b - a) t.
+Colour Lerp(Colour a, Colour b, float t) {
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+
+std::uint8_t ToByte(float value) {
+  return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
+}
+
+// The sky and the bank at a pixel: a gentle wave along the bank's edge, shaded towards it.
+Colour Background(float x, float y, float width, float height) {
+  const float wave = 0.025f * std::sin(x / width * 6.2832f * 1.5f) + 0.012f * std::sin(x / width * 6.2832f * 4.0f);
+  const float edge = (kBankTop + wave) * height;
+  if (y < edge - 1.0f) return Lerp(kSkyTop, kSkyLow, std::clamp(y / edge, 0.0f, 1.0f));
+  const float depth = std::clamp((y - edge) / (0.12f * height), 0.0f, 1.0f);
+  const Colour snow = Lerp(kSnowShade, kSnow, depth);
+  const float coverage = std::clamp(y - edge + 1.0f, 0.0f, 1.0f) / 1.0f;
+  return Lerp(Lerp(kSkyTop, kSkyLow, 1.0f), snow, std::min(1.0f, coverage));
+}
+
+}  // namespace
+
+// The three drawings, shape and guide each.
+SplashArt ReadSplashArt(const std::filesystem::path& assetsDir) {
+  SplashArt art;
+  for (const char* name : kDrawings) {
+    art.shapes.push_back(ReadPng(assetsDir / "drawings" / (std::string(name) + "_shape.png")));
+    art.linearts.push_back(ReadPng(assetsDir / "drawings" / (std::string(name) + "_lineart.png")));
+  }
+  return art;
+}
+
+// The drawings stand in a row across the middle, resting on the snow bank.
+Image ComposeSplash(const SplashArt& art, SplashSize size) {
+  const float width = static_cast<float>(size.width), height = static_cast<float>(size.height);
+  Image out(size.width, size.height);
+  const float side = kDrawingSide * height;
+  const float rowTop = kBankTop * height - side * 0.62f;
+  const int count = static_cast<int>(art.shapes.size());
+  const float spacing = std::min(side * 1.05f, width / static_cast<float>(count));
+  const float rowLeft = (width - spacing * static_cast<float>(count)) / 2.0f + (spacing - side) / 2.0f;
+  for (int y = 0; y < size.height; ++y) {
+    for (int x = 0; x < size.width; ++x) {
+      const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
+      Colour colour = Background(px, py, width, height);
+      for (int i = 0; i < count; ++i) {
+        const float left = rowLeft + spacing * static_cast<float>(i);
+        if (px < left || px >= left + side || py < rowTop || py >= rowTop + side) continue;
+        const Image& shape = art.shapes[static_cast<size_t>(i)];
+        const Image& guide = art.linearts[static_cast<size_t>(i)];
+        const float u = (px - left) / side, v = (py - rowTop) / side;
+        const Colour solid = Sample(shape, u * shape.Width(), v * shape.Height());
+        colour = Over(colour, Colour{kMelt.r, kMelt.g, kMelt.b, solid.a * 0.92f});
+        colour = Over(colour, Sample(guide, u * guide.Width(), v * guide.Height()));
+      }
+      out.At(x, y) = Rgba{ToByte(colour.r), ToByte(colour.g), ToByte(colour.b), 255};
+    }
+  }
+  return out;
+}
+
+// loader_WxH.png.
+std::filesystem::path SplashFileName(SplashSize size) {
+  return "loader_" + std::to_string(size.width) + "x" + std::to_string(size.height) + ".png";
+}
+
+// Every size, each written through a temporary file.
+int WriteSplashes(const std::filesystem::path& assetsDir, const std::filesystem::path& outputDir, std::ostream& out,
+                  std::ostream& err) {
+  try {
+    const SplashArt art = ReadSplashArt(assetsDir);
+    std::filesystem::create_directories(outputDir);
+    for (SplashSize size : kSplashSizes) {
+      const std::filesystem::path path = outputDir / SplashFileName(size);
+      WritePng(path, ComposeSplash(art, size));
+      out << "wrote " << path.string() << '\n';
+    }
+  } catch (const std::exception& error) {
+    err << error.what() << '\n';
+    return 1;
+  }
+  return 0;
+}
+
+// Every committed image must equal a fresh composition.
+int CheckSplashes(const std::filesystem::path& assetsDir, const std::filesystem::path& outputDir, std::ostream& out,
+                  std::ostream& err) {
+  int problems = 0;
+  try {
+    const SplashArt art = ReadSplashArt(assetsDir);
+    for (SplashSize size : kSplashSizes) {
+      const std::filesystem::path path = outputDir / SplashFileName(size);
+      try {
+        if (ReadPng(path) == ComposeSplash(art, size)) {
+          out << path.string() << " ok\n";
+        } else {
+          err << path.string() << ": differs from what splash_maker makes\n";
+          ++problems;
+        }
+      } catch (const ImageFileError& error) {
+        err << error.what() << '\n';
+        ++problems;
+      }
+    }
+  } catch (const std::exception& error) {
+    err << error.what() << '\n';
+    return 1;
+  }
+  if (problems > 0) {
+    err << problems << " problem(s); run splash_maker " << assetsDir.string() << ' ' << outputDir.string()
+        << " to regenerate\n";
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace tools::splash
