@@ -1,8 +1,10 @@
 // runtime/OrderedDictionary.h - a dictionary that enumerates in insertion order
 //
-// Entries live in a vector in the order they were first added; a hash index maps each key to
-// its position. Overwriting a key keeps its position; removing a key keeps the order of the
-// others (the positions after it move down by one, so removal costs O(n)).
+// Entries live in a vector in the order they were first added. Small dictionaries (up to
+// LINEAR_LIMIT entries, the common case for records read from JSON) find keys by a linear
+// scan; past that a hash index maps each key to its position, built once the dictionary grows
+// beyond the limit. Overwriting a key keeps its position; removing a key keeps the order of
+// the others (the positions after it move down by one, so removal costs O(n)).
 #pragma once
 
 #include <cstddef>
@@ -22,6 +24,8 @@ public:
     using const_iterator = typename std::vector<Entry>::const_iterator;
     using iterator = typename std::vector<Entry>::iterator;
 
+    static constexpr size_t LINEAR_LIMIT = 8;                          // largest size without an index
+
     OrderedDictionary() = default;
 
     int Count() const { return static_cast<int>(entries.size()); }   // number of entries
@@ -29,28 +33,33 @@ public:
 
     // Adds a new entry at the end; an existing key throws DuplicateKeyError.
     void Add(const K& key, V value) {
-        if (index.count(key) != 0) throw DuplicateKeyError();
-        index.emplace(key, entries.size());
-        entries.emplace_back(key, std::move(value));
+        if (PositionOf(key) != NOT_FOUND) throw DuplicateKeyError();
+        Append(K(key), std::move(value));
     }
 
     // Sets the value of a key: overwrites in place, or adds at the end.
     void Set(const K& key, V value) {
-        auto found = index.find(key);
-        if (found != index.end()) {
-            entries[found->second].second = std::move(value);
+        const size_t position = PositionOf(key);
+        if (position != NOT_FOUND) {
+            entries[position].second = std::move(value);
             return;
         }
-        index.emplace(key, entries.size());
-        entries.emplace_back(key, std::move(value));
+        Append(K(key), std::move(value));
+    }
+    void Set(K&& key, V value) {
+        const size_t position = PositionOf(key);
+        if (position != NOT_FOUND) {
+            entries[position].second = std::move(value);
+            return;
+        }
+        Append(std::move(key), std::move(value));
     }
 
     // The value of a key, added as a default value at the end when missing.
     V& operator[](const K& key) {
-        auto found = index.find(key);
-        if (found != index.end()) return entries[found->second].second;
-        index.emplace(key, entries.size());
-        entries.emplace_back(key, V{});
+        const size_t position = PositionOf(key);
+        if (position != NOT_FOUND) return entries[position].second;
+        Append(K(key), V{});
         return entries.back().second;
     }
 
@@ -64,8 +73,8 @@ public:
 
     // The value of a key, or nullptr.
     const V* Find(const K& key) const {
-        auto found = index.find(key);
-        return found == index.end() ? nullptr : &entries[found->second].second;
+        const size_t position = PositionOf(key);
+        return position == NOT_FOUND ? nullptr : &entries[position].second;
     }
     V* Find(const K& key) { return const_cast<V*>(std::as_const(*this).Find(key)); }
 
@@ -77,17 +86,18 @@ public:
         return true;
     }
 
-    bool ContainsKey(const K& key) const { return index.count(key) != 0; }
+    bool ContainsKey(const K& key) const { return PositionOf(key) != NOT_FOUND; }
 
     // Removes a key; returns false when it was missing. The others keep their order.
     bool Remove(const K& key) {
-        auto found = index.find(key);
-        if (found == index.end()) return false;
-        const size_t position = found->second;
-        index.erase(found);
+        const size_t position = PositionOf(key);
+        if (position == NOT_FOUND) return false;
+        if (!index.empty()) {
+            index.erase(key);
+            for (auto& [k, p] : index)
+                if (p > position) --p;
+        }
         entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(position));
-        for (auto& [k, p] : index)
-            if (p > position) --p;
         return true;
     }
 
@@ -128,8 +138,33 @@ public:
     bool operator==(const OrderedDictionary& other) const { return entries == other.entries; }
 
 private:
+    static constexpr size_t NOT_FOUND = static_cast<size_t>(-1);
+
+    // The position of a key in entries, or NOT_FOUND.
+    size_t PositionOf(const K& key) const {
+        if (index.empty()) {
+            const Equal equal;
+            for (size_t i = 0; i < entries.size(); ++i)
+                if (equal(entries[i].first, key)) return i;
+            return NOT_FOUND;
+        }
+        auto found = index.find(key);
+        return found == index.end() ? NOT_FOUND : found->second;
+    }
+
+    // Adds a new entry at the end, building the index when the dictionary outgrows a scan.
+    void Append(K&& key, V&& value) {
+        entries.emplace_back(std::move(key), std::move(value));
+        if (!index.empty()) {
+            index.emplace(entries.back().first, entries.size() - 1);
+        } else if (entries.size() > LINEAR_LIMIT) {
+            index.reserve(entries.size() * 2);
+            for (size_t i = 0; i < entries.size(); ++i) index.emplace(entries[i].first, i);
+        }
+    }
+
     std::vector<Entry> entries;                        // in insertion order
-    std::unordered_map<K, size_t, Hash, Equal> index;  // key -> position in entries
+    std::unordered_map<K, size_t, Hash, Equal> index;  // key -> position; empty up to LINEAR_LIMIT
 };
 
 }  // namespace runtime

@@ -7,6 +7,7 @@
 //   double     string entry, "G17" text in the current number format
 //   date-time  string entry, decimal text of the packed 64-bit form (DateTime::ToBinary)
 //   enum       integer entry holding the enumerator's value
+//   object     string entry, the value's JSON text (MiniJSON::Json), empty for null
 // Keys are used as given and every kind shares one key space. There is no cache: each call goes
 // straight to the store. Every setter can ask for an immediate save; without it the store saves
 // on its own shortly after. Main thread only.
@@ -16,6 +17,7 @@
 #include <string>
 #include <type_traits>
 
+#include "framework/storage/Json.h"
 #include "runtime/DateTime.h"
 
 class CustomPlayerPrefs final {
@@ -35,6 +37,9 @@ public:
     template <typename T>
         requires std::is_enum_v<T>
     static void SetEnumValue(const std::string& key, T value, bool isSaveImmediately = false);
+    // The JSON text of value, or the empty string when value is null (nullptr, nullopt, null).
+    template <typename T>
+    static void SetObjectValue(const std::string& key, const T& value, bool saveImmediately = false);
 
     // ---- Reading (a missing key gives the default) ---------------------------------------------
     static int32_t GetInt(const std::string& key);
@@ -54,6 +59,11 @@ public:
     template <typename T>
         requires std::is_enum_v<T>
     static T GetEnumValue(const std::string& key, T defaultValue = T{});
+    // The stored text read as a T (see MiniJSON::Json::Deserialize<T>); a missing key or empty
+    // text gives T{} (null for std::shared_ptr and std::optional). Malformed text gives what the
+    // reader makes of it; text that reads as another type is an InvalidCastError.
+    template <typename T>
+    static T GetObjectValue(const std::string& key);
 
     // ---- Store -------------------------------------------------------------------------------
     static bool HasKey(const std::string& key);              // an entry of any kind
@@ -84,4 +94,19 @@ template <typename T>
     requires std::is_enum_v<T>
 T CustomPlayerPrefs::GetEnumValue(const std::string& key, T defaultValue) {
     return static_cast<T>(GetInt(key, static_cast<int32_t>(defaultValue)));
+}
+
+// Null is kept as the empty string, so the key exists afterwards.
+template <typename T>
+void CustomPlayerPrefs::SetObjectValue(const std::string& key, const T& value, bool saveImmediately) {
+    const runtime::Value boxed = runtime::Box(value);
+    SetString(key, boxed.IsNull() ? std::string() : MiniJSON::Json::Serialize(boxed), saveImmediately);
+}
+
+// Empty text is null; anything else goes to the JSON reader.
+template <typename T>
+T CustomPlayerPrefs::GetObjectValue(const std::string& key) {
+    const std::string text = GetString(key);
+    if (text.empty()) return T{};
+    return MiniJSON::Json::Deserialize<T>(text);
 }
