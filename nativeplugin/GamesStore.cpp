@@ -322,7 +322,13 @@ std::vector<GamesStore::RankedScore> GamesStore::Centered(const std::string& boa
         "WHERE b.board = ?1 AND b.span = ?2 AND b.period = ?3 AND b.player_id = ?4");
     place.Bind(1, board).Bind(2, static_cast<int64_t>(span)).Bind(3, period).Bind(4, playerId);
     const int64_t position = place.Step() ? place.Int(0) : 0;
-    return Rows(board, span, period, rows, std::max<int64_t>(0, position - rows / 2));
+    SqliteStatement total =
+        database.Prepare("SELECT COUNT(*) FROM best_scores WHERE board = ?1 AND span = ?2 AND period = ?3");
+    total.Bind(1, board).Bind(2, static_cast<int64_t>(span)).Bind(3, period);
+    total.Step();
+    // Centred where it can be; near the end the window keeps its size.
+    const int64_t offset = std::max<int64_t>(0, std::min(position - rows / 2, total.Int(0) - rows));
+    return Rows(board, span, period, rows, offset);
 }
 
 // ---- Saved games --------------------------------------------------------------------------------
