@@ -88,6 +88,9 @@ void GamesStore::OpenChecked() {
     database.SetBusyTimeout(kBusyTimeoutMilliseconds);
     const std::string check = database.QueryText("PRAGMA quick_check(1)").value_or("");
     if (check != "ok") throw SqliteError(11 /* SQLITE_CORRUPT */, "integrity check: " + check);
+    // Large pages keep a saved game of a megabyte to a short chain; only a new file takes them.
+    if (database.QueryText("SELECT COUNT(*) FROM sqlite_schema").value_or("0") == "0")
+        database.Execute("PRAGMA page_size=65536");
     database.Execute("PRAGMA journal_mode=WAL");
     database.Execute("PRAGMA synchronous=NORMAL");
     database.Execute("PRAGMA foreign_keys=ON");

@@ -86,7 +86,7 @@ void ZuSavedGamesGPGS::LoadGameProgress() {
 void ZuSavedGamesGPGS::Save() {
     if (!IsAuthenticated()) return;
     const std::string json = MiniJSON::Json::Serialize(Snapshot());
-    CustomDebug::Log("Save GameProgress " + json);
+    if (CustomDebug::Enable()) CustomDebug::Log("Save GameProgress " + json);   // a megabyte is not copied for nothing
     ClassSavedGames().CallStatic(METHOD_SAVE_GAME_PROGRESS, {json});
 }
 
@@ -101,7 +101,7 @@ void ZuSavedGamesGPGS::DeleteGameProgress() {
 
 // A snapshot replaces the whole map; empty or unreadable text leaves it empty.
 void ZuSavedGamesGPGS::OnGameProgressLoaded(const std::string& json) {
-    CustomDebug::Log("JSONGameProgressLoaded " + json);
+    if (CustomDebug::Enable()) CustomDebug::Log("JSONGameProgressLoaded " + json);
     isLoaded = false;
     std::optional<Map> loaded;
     if (!json.empty()) {
