@@ -20,7 +20,7 @@ using engine::TextAnchor;
 
 // ---- Palette -----------------------------------------------------------------------------------
 constexpr Color kShade{0.04f, 0.06f, 0.10f, 0.72f};        // over the game
-constexpr Color kCard{0.13f, 0.17f, 0.24f, 0.98f};         // the card
+constexpr Color kCard{0.13f, 0.17f, 0.24f, 1.0f};          // the card
 constexpr Color kRow{0.19f, 0.24f, 0.33f, 1.0f};           // a row
 constexpr Color kMarkedRow{0.22f, 0.46f, 0.34f, 1.0f};     // unlocked, own score
 constexpr Color kText{1.0f, 1.0f, 1.0f, 1.0f};
@@ -145,23 +145,29 @@ Rect GamesServiceScreen::CloseButtonRect() const {
     return Rect(card.x + card.width - u * 7.5f, card.y + u, u * 6.5f, u * 2.8f);
 }
 
-// Below the title, left of the scroll buttons.
+// Below the title; left of the scroll buttons when the rows do not all fit.
 Rect GamesServiceScreen::ListRect() const {
     const Rect card = CardRect();
     const float u = Unit();
-    return Rect(card.x + u, card.y + u * 5.0f, card.width - u * 6.0f, card.height - u * 6.0f);
+    const float height = card.height - u * 6.0f;
+    const bool scrollable = static_cast<float>(rows.size()) * RowHeight() > height;
+    return Rect(card.x + u, card.y + u * 5.0f, card.width - u * (scrollable ? 6.0f : 2.0f), height);
 }
 
+// At the card's right edge, level with the list's top.
 Rect GamesServiceScreen::UpButtonRect() const {
+    const Rect card = CardRect();
     const Rect list = ListRect();
     const float u = Unit();
-    return Rect(list.x + list.width + u * 0.6f, list.y, u * 3.4f, u * 3.4f);
+    return Rect(card.x + card.width - u * 4.4f, list.y, u * 3.4f, u * 3.4f);
 }
 
+// At the card's right edge, level with the list's bottom.
 Rect GamesServiceScreen::DownButtonRect() const {
+    const Rect card = CardRect();
     const Rect list = ListRect();
     const float u = Unit();
-    return Rect(list.x + list.width + u * 0.6f, list.y + list.height - u * 3.4f, u * 3.4f, u * 3.4f);
+    return Rect(card.x + card.width - u * 4.4f, list.y + list.height - u * 3.4f, u * 3.4f, u * 3.4f);
 }
 
 // ---- Drawing ------------------------------------------------------------------------------------
