@@ -106,8 +106,23 @@ void GamesServiceLink::OnProgressLoaded(bool success) {
     totalStars = std::max(totalStars, ZuSavedGamesGPGS::GetInt(kStarsKey, 0));
 }
 
+// Switches the game's input off while a screen is open and back as it was once it closes.
+void GamesServiceLink::HoldInputUnderScreens() {
+    if (!input) return;
+    const bool screenOpen = GamesServiceScreen::Current() != nullptr;
+    if (screenOpen && !inputHeld) {
+        inputWasEnabled = input->Enabled();
+        input->SetEnabled(false);
+        inputHeld = true;
+    } else if (!screenOpen && inputHeld) {
+        input->SetEnabled(inputWasEnabled);
+        inputHeld = false;
+    }
+}
+
 // A popup that has just appeared is a completed drawing.
 void GamesServiceLink::OnUpdate() {
+    HoldInputUnderScreens();
     if (!resultPopup) return;
     const bool pending = resultPopup->IsPending();
     if (pending && !popupWasPending) {

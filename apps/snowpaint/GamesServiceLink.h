@@ -10,7 +10,8 @@
 // progress (drawings, stars, level, time) as the saved game. A saved game loaded from the
 // service raises the counters to what it holds, so progress made elsewhere is kept.
 // Answers arrive on the plugin's thread; everything that touches the game is handed to the
-// main thread.
+// main thread. While a games screen is open the game's input is held off, so a click on the
+// screen never paints the snow under it.
 #pragma once
 
 #include <atomic>
@@ -18,6 +19,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "game/LevelResultPopup.h"
+#include "game/StickInput.h"
 #include "runtime/Delegate.h"
 
 namespace Snowpaint {
@@ -31,6 +33,7 @@ public:
     static constexpr const char* kSavedAtKey = "savedAt";
 
     engine::Ref<LevelResultPopup> resultPopup;   // watched for completed levels
+    engine::Ref<StickInput> input;               // held off while a games screen is open
     bool showAchievementsAtStart = false;        // open the screen once signed in
     bool showLeaderboardAtStart = false;
 
@@ -47,7 +50,11 @@ private:
     void LevelCompleted(int stars);              // reports and saves
     static void InstallScreens();
 
+    void HoldInputUnderScreens();                // the game does not paint under a screen
+
     bool popupWasPending = false;                // the popup's state last frame
+    bool inputHeld = false;                      // input switched off for a screen
+    bool inputWasEnabled = false;                // its state before
     int drawings = 0;                            // completed drawings
     int totalStars = 0;                          // stars of all completed drawings
     runtime::Action<bool> loadHandler;           // subscribed to the saved game's loads

@@ -248,6 +248,7 @@ int Run(const Flags& flags, Clock::time_point started) {
     // The desktop games service: achievements, the stars leaderboard and the saved game.
     auto* games = engine::SceneObject::Create("GamesServiceLink")->AddComponent<Snowpaint::GamesServiceLink>();
     games->resultPopup = parts.resultPopup.popup;
+    games->input = parts.input;
     games->showAchievementsAtStart = flags.showAchievements;
     games->showLeaderboardAtStart = flags.showLeaderboard;
     Snowpaint::AutoPlayer* player = flags.autoplay > 0 ? AddAutoPlayer(parts, flags.autoplay) : nullptr;
