@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <ctime>
 #include <system_error>
+#include <thread>
 
 #include "engine/platform/Log.h"
 #include "runtime/Guid.h"
@@ -71,14 +72,27 @@ int64_t OrderKey(int64_t score, bool lowerIsBetter) {
 
 // ---- Opening ------------------------------------------------------------------------------------
 
-// Opens the database; a damaged one is set aside and replaced by a fresh one.
+// Opens the database; a damaged one is set aside and replaced by a fresh one. Another copy of
+// the program making or converting the same file at this moment can refuse the switch to the
+// log without waiting (SQLite does not wait for that lock), so a busy open is tried again
+// within the busy timeout.
 GamesStore::GamesStore(const std::filesystem::path& folder) : file(folder / kFileName) {
-    try {
-        OpenChecked();
-    } catch (const SqliteError& error) {
-        if (!error.IsCorruption()) throw;
-        SetAside(error.what());
-        OpenChecked();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMilliseconds);
+    bool setAside = false;
+    while (true) {
+        try {
+            OpenChecked();
+            return;
+        } catch (const SqliteError& error) {
+            database.Close();
+            if (error.IsCorruption() && !setAside) {
+                SetAside(error.what());
+                setAside = true;
+                continue;
+            }
+            if (error.Code() != 5 /* SQLITE_BUSY */ || std::chrono::steady_clock::now() >= deadline) throw;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
     }
 }
 
@@ -93,6 +107,9 @@ void GamesStore::OpenChecked() {
         database.Execute("PRAGMA page_size=65536");
     database.Execute("PRAGMA journal_mode=WAL");
     database.Execute("PRAGMA synchronous=NORMAL");
+    // Checkpoint every 16 MB of log (256 pages), so saves of a megabyte neither grow the log
+    // past that nor pay a checkpoint each.
+    database.Execute("PRAGMA wal_autocheckpoint=256");
     database.Execute("PRAGMA foreign_keys=ON");
     MigrateTo(database, kSchemaVersion);
 }

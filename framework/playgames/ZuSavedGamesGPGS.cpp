@@ -82,10 +82,15 @@ void ZuSavedGamesGPGS::LoadGameProgress() {
     ClassSavedGames().CallStatic(METHOD_LOAD_GAME_PROGRESS);
 }
 
-// Sends the whole map as one JSON object.
+// Sends the whole map as one JSON object, written under the lock rather than copied first.
 void ZuSavedGamesGPGS::Save() {
     if (!IsAuthenticated()) return;
-    const std::string json = MiniJSON::Json::Serialize(Snapshot());
+    std::string json;
+    {
+        std::lock_guard<std::mutex> lock(mapMutex);
+        Progress();
+        json = MiniJSON::Json::Serialize(runtime::Value(gameProgress));
+    }
     if (CustomDebug::Enable()) CustomDebug::Log("Save GameProgress " + json);   // a megabyte is not copied for nothing
     ClassSavedGames().CallStatic(METHOD_SAVE_GAME_PROGRESS, {json});
 }
@@ -103,22 +108,18 @@ void ZuSavedGamesGPGS::DeleteGameProgress() {
 void ZuSavedGamesGPGS::OnGameProgressLoaded(const std::string& json) {
     if (CustomDebug::Enable()) CustomDebug::Log("JSONGameProgressLoaded " + json);
     isLoaded = false;
-    std::optional<Map> loaded;
+    std::shared_ptr<runtime::ValueDictionary> loaded;
     if (!json.empty()) {
         try {
-            const runtime::Value value = MiniJSON::JSONParser::Parse(json, runtime::TypeOf<Map>());
-            if (std::shared_ptr<runtime::ValueDictionary> dictionary = value.DictionaryPointer()) {
-                loaded.emplace();
-                for (const auto& [key, entry] : dictionary->Items())
-                    if (key.Kind() == runtime::ValueKind::String) loaded->Set(key.As<std::string>(), entry);
-            }
+            const runtime::Value value = MiniJSON::JSONParser::Parse(json, MiniJSON::JSONParser::defaultDictionaryType());
+            loaded = value.DictionaryPointer();
         } catch (const runtime::Error&) {
             loaded.reset();   // text from outside that the reader refuses counts as no map
         }
     }
     {
         std::lock_guard<std::mutex> lock(mapMutex);
-        gameProgress = loaded ? std::move(*loaded) : Map();
+        gameProgress = loaded ? loaded : std::make_shared<runtime::ValueDictionary>(MiniJSON::JSONParser::defaultDictionaryType());
     }
     if (!loaded) {
         OnProgressLoad.Raise(false);
@@ -144,7 +145,7 @@ void ZuSavedGamesGPGS::OnGameProgressSaved(bool success) {
 void ZuSavedGamesGPGS::Set(const std::string& key, runtime::Value value, bool saveServerImmediately) {
     {
         std::lock_guard<std::mutex> lock(mapMutex);
-        gameProgress.Set(key, std::move(value));
+        Progress().Items().Set(runtime::Value(key), std::move(value));
     }
     if (saveServerImmediately) Save();
 }
@@ -164,14 +165,22 @@ void ZuSavedGamesGPGS::SetString(const std::string& key, const std::optional<std
 // A copy of the value under the key.
 std::optional<runtime::Value> ZuSavedGamesGPGS::Find(const std::string& key) {
     std::lock_guard<std::mutex> lock(mapMutex);
-    const runtime::Value* found = gameProgress.Find(key);
+    const runtime::Value* found = Progress().Items().Find(runtime::Value(key));
     return found ? std::optional<runtime::Value>(*found) : std::nullopt;
 }
 
 // A copy of the whole map.
 ZuSavedGamesGPGS::Map ZuSavedGamesGPGS::Snapshot() {
     std::lock_guard<std::mutex> lock(mapMutex);
-    return gameProgress;
+    Map copy;
+    for (const auto& [key, value] : Progress().Items()) copy.Set(key.As<std::string>(), value);
+    return copy;
+}
+
+// The map, made empty the first time (callers hold mapMutex).
+runtime::ValueDictionary& ZuSavedGamesGPGS::Progress() {
+    if (!gameProgress) gameProgress = std::make_shared<runtime::ValueDictionary>(MiniJSON::JSONParser::defaultDictionaryType());
+    return *gameProgress;
 }
 
 // A stored number is true when it is not zero.
@@ -220,7 +229,7 @@ std::string ZuSavedGamesGPGS::GetString(const std::string& key, const std::strin
 
 bool ZuSavedGamesGPGS::HasKey(const std::string& key) {
     std::lock_guard<std::mutex> lock(mapMutex);
-    return gameProgress.ContainsKey(key);
+    return Progress().Items().ContainsKey(runtime::Value(key));
 }
 
 // Removes the key and saves; a missing key sends nothing.
@@ -228,7 +237,7 @@ void ZuSavedGamesGPGS::DeleteKey(const std::string& key) {
     bool removed = false;
     {
         std::lock_guard<std::mutex> lock(mapMutex);
-        removed = gameProgress.Remove(key);
+        removed = Progress().Items().Remove(runtime::Value(key));
     }
     if (removed) Save();
 }
@@ -238,8 +247,8 @@ void ZuSavedGamesGPGS::DeleteAll() {
     bool hadKeys = false;
     {
         std::lock_guard<std::mutex> lock(mapMutex);
-        hadKeys = !gameProgress.Empty();
-        gameProgress.Clear();
+        hadKeys = Progress().Count() > 0;
+        Progress().Items().Clear();
     }
     if (hadKeys) Save();
 }
@@ -248,7 +257,7 @@ void ZuSavedGamesGPGS::DeleteAll() {
 void ZuSavedGamesGPGS::ResetForTesting() {
     {
         std::lock_guard<std::mutex> lock(mapMutex);
-        gameProgress.Clear();
+        gameProgress.reset();
     }
     isInitialize = false;
     isLoaded = false;

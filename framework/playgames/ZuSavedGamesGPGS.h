@@ -23,6 +23,7 @@
 #pragma once
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -98,8 +99,12 @@ private:
     // A copy of the value under the key; nullopt when missing.
     static std::optional<runtime::Value> Find(const std::string& key);
 
+    // The map under mapMutex, made on first use. It is kept as the boxed dictionary the JSON
+    // writer writes and the reader gives, so a save or a load of a large map copies nothing.
+    static runtime::ValueDictionary& Progress();
+
     static inline std::mutex mapMutex;               // guards gameProgress
-    static inline Map gameProgress;                  // the local copy of the saved game
+    static inline std::shared_ptr<runtime::ValueDictionary> gameProgress;   // the local copy of the saved game
     static inline std::atomic<bool> isInitialize{false};   // reached a signed-in player
     static inline std::atomic<bool> isLoaded{false};       // a snapshot has been loaded
 };
