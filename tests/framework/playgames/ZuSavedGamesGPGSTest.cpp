@@ -250,11 +250,16 @@ TEST_F(ZuSavedGamesGPGSTest, MainThreadUseAndPluginReplacementsNeverTearAnEntry)
         const int n = ZuSavedGamesGPGS::GetInt("n", -1);
         EXPECT_TRUE(n >= -1 && n < kSnapshots);
         if (i % 100 == 0) ZuSavedGamesGPGS::Snapshot();
+        if (i % 50 == 0) ZuSavedGamesGPGS::Save();  // written under the lock while loads replace the map
     }
     plugin->WaitIdle();
     EXPECT_EQ(loadsSeen.load(), kSnapshots);
     EXPECT_EQ(ZuSavedGamesGPGS::GetInt("n", -1), kSnapshots - 1);
     EXPECT_EQ(ZuSavedGamesGPGS::GetString("shared"), longText);
+    for (const auto& save : plugin->CallsTo("ZuSavedGamesGPGSSaveGameProgress")) {
+        const std::string text = save.StringAt(0).value_or("");
+        EXPECT_TRUE(text.front() == '{' && text.back() == '}') << text.substr(0, 80);
+    }
 }
 
 }  // namespace
