@@ -2,8 +2,8 @@
 //
 // Entries live in a vector in the order they were first added. Small dictionaries (up to
 // LINEAR_LIMIT entries, the common case for records read from JSON) find keys by a linear
-// scan; past that a hash index maps each key to its position, built once the dictionary grows
-// beyond the limit. Overwriting a key keeps its position; removing a key keeps the order of
+// scan; past that an open-addressed table of positions (hashed by key, keys not copied) finds
+// them, built once the dictionary grows beyond the limit and rebuilt when it fills up. Overwriting a key keeps its position; removing a key keeps the order of
 // the others (the positions after it move down by one, so removal costs O(n)).
 #pragma once
 
@@ -92,18 +92,14 @@ public:
     bool Remove(const K& key) {
         const size_t position = PositionOf(key);
         if (position == NOT_FOUND) return false;
-        if (!index.empty()) {
-            index.erase(key);
-            for (auto& [k, p] : index)
-                if (p > position) --p;
-        }
         entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(position));
+        Reindex();
         return true;
     }
 
     void Clear() {
         entries.clear();
-        index.clear();
+        slots.clear();
     }
 
     // The entry at a position in insertion order.
@@ -142,29 +138,47 @@ private:
 
     // The position of a key in entries, or NOT_FOUND.
     size_t PositionOf(const K& key) const {
-        if (index.empty()) {
-            const Equal equal;
+        const Equal equal;
+        if (slots.empty()) {
             for (size_t i = 0; i < entries.size(); ++i)
                 if (equal(entries[i].first, key)) return i;
             return NOT_FOUND;
         }
-        auto found = index.find(key);
-        return found == index.end() ? NOT_FOUND : found->second;
-    }
-
-    // Adds a new entry at the end, building the index when the dictionary outgrows a scan.
-    void Append(K&& key, V&& value) {
-        entries.emplace_back(std::move(key), std::move(value));
-        if (!index.empty()) {
-            index.emplace(entries.back().first, entries.size() - 1);
-        } else if (entries.size() > LINEAR_LIMIT) {
-            index.reserve(entries.size() * 2);
-            for (size_t i = 0; i < entries.size(); ++i) index.emplace(entries[i].first, i);
+        const size_t mask = slots.size() - 1;
+        for (size_t i = Hash{}(key) & mask;; i = (i + 1) & mask) {
+            const size_t slot = slots[i];
+            if (slot == 0) return NOT_FOUND;
+            if (equal(entries[slot - 1].first, key)) return slot - 1;
         }
     }
 
-    std::vector<Entry> entries;                        // in insertion order
-    std::unordered_map<K, size_t, Hash, Equal> index;  // key -> position; empty up to LINEAR_LIMIT
+    // Adds a new entry at the end and keeps the table, when there is one, at most half full.
+    void Append(K&& key, V&& value) {
+        entries.emplace_back(std::move(key), std::move(value));
+        if (slots.empty() ? entries.size() > LINEAR_LIMIT : entries.size() * 2 > slots.size()) Reindex();
+        else if (!slots.empty()) Slot(entries.size() - 1);
+    }
+
+    // Puts one entry's position into the table.
+    void Slot(size_t position) {
+        const size_t mask = slots.size() - 1;
+        size_t i = Hash{}(entries[position].first) & mask;
+        while (slots[i] != 0) i = (i + 1) & mask;
+        slots[i] = position + 1;
+    }
+
+    // Builds the table afresh (none for a dictionary small enough to scan).
+    void Reindex() {
+        slots.clear();
+        if (entries.size() <= LINEAR_LIMIT) return;
+        size_t capacity = 32;
+        while (capacity < entries.size() * 2) capacity *= 2;
+        slots.assign(capacity, 0);
+        for (size_t i = 0; i < entries.size(); ++i) Slot(i);
+    }
+
+    std::vector<Entry> entries;   // in insertion order
+    std::vector<size_t> slots;    // position + 1 by hash, 0 for free; empty up to LINEAR_LIMIT
 };
 
 }  // namespace runtime
