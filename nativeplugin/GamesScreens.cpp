@@ -21,11 +21,13 @@ GamesScreens::Presenter Current() {
 
 }  // namespace
 
+// Replaces the presenter.
 void GamesScreens::Install(Presenter presenter) {
     std::lock_guard<std::mutex> lock(presenterMutex);
     installed = std::move(presenter);
 }
 
+// No presenter: Show* answers false.
 void GamesScreens::Uninstall() { Install(Presenter{}); }
 
 // Every declared achievement in the catalog's order; hidden locked ones keep their secret.

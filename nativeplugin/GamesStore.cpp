@@ -197,6 +197,7 @@ std::optional<GamesStore::Player> GamesStore::SignedInPlayer(const std::string& 
     return Player{query.Text(0), query.Text(1)};
 }
 
+// Whether the player granted the permission.
 bool GamesStore::HasPermission(const std::string& playerId, int permission) {
     std::lock_guard<std::mutex> lock(mutex);
     SqliteStatement query = database.Prepare("SELECT 1 FROM permissions WHERE player_id = ?1 AND permission = ?2");

@@ -66,6 +66,7 @@ void SqliteStatement::Run() {
     }
 }
 
+// An integer column.
 int64_t SqliteStatement::Int(int column) const { return sqlite3_column_int64(statement, column); }
 
 // Text or bytes of a column.
@@ -75,6 +76,7 @@ std::string SqliteStatement::Text(int column) const {
     return bytes != nullptr ? std::string(static_cast<const char*>(bytes), static_cast<size_t>(size)) : std::string();
 }
 
+// Whether a column is null.
 bool SqliteStatement::IsNull(int column) const { return sqlite3_column_type(statement, column) == SQLITE_NULL; }
 
 // ---- Connection ---------------------------------------------------------------------------------
@@ -122,6 +124,7 @@ std::optional<std::string> SqliteDatabase::QueryText(std::string_view sql) {
     return statement.Text(0);
 }
 
+// How long to wait for another connection's lock.
 void SqliteDatabase::SetBusyTimeout(int milliseconds) { sqlite3_busy_timeout(db, milliseconds); }
 
 // ---- Transactions -------------------------------------------------------------------------------
@@ -131,6 +134,7 @@ SqliteTransaction::SqliteTransaction(SqliteDatabase& database) : database(databa
     database.Execute("BEGIN IMMEDIATE");
 }
 
+// Rolls back a transaction that was not committed.
 SqliteTransaction::~SqliteTransaction() {
     if (finished) return;
     try {
@@ -140,6 +144,7 @@ SqliteTransaction::~SqliteTransaction() {
     }
 }
 
+// Makes the changes durable and visible.
 void SqliteTransaction::Commit() {
     database.Execute("COMMIT");
     finished = true;

@@ -88,6 +88,7 @@ GamesServiceScreen* GamesServiceScreen::Open(const std::string& title, std::vect
     return screen;
 }
 
+// The screen on display.
 GamesServiceScreen* GamesServiceScreen::Current() { return openScreen; }
 
 // Removes the screen at the end of the frame; it draws no more.
@@ -96,6 +97,7 @@ void GamesServiceScreen::Close() {
     engine::Object::Destroy(Owner());
 }
 
+// Forgets the screen however it went.
 void GamesServiceScreen::OnDestroy() {
     if (openScreen == this) openScreen = nullptr;
 }
@@ -108,6 +110,7 @@ void GamesServiceScreen::ScrollBy(int delta) {
     firstRow = std::clamp(firstRow + delta, 0, last);
 }
 
+// Whole rows that fit the list area, at least one.
 int GamesServiceScreen::VisibleRowCount() const {
     return std::max(1, static_cast<int>(ListRect().height / RowHeight()));
 }
@@ -139,6 +142,7 @@ Rect GamesServiceScreen::CardRect() const {
     return Rect((w - width) / 2.0f, margin, width, h - 2.0f * margin);
 }
 
+// At the card's top right.
 Rect GamesServiceScreen::CloseButtonRect() const {
     const Rect card = CardRect();
     const float u = Unit();

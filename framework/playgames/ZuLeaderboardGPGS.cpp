@@ -87,7 +87,11 @@ ZuLeaderboardGPGS::Scores ZuLeaderboardGPGS::scores() const {
 
 // Not supported by the service.
 engine::social::Range ZuLeaderboardGPGS::range() const { throw runtime::NotImplementedError(); }
+// Not supported by the service.
 void ZuLeaderboardGPGS::SetRange(engine::social::Range) { throw runtime::NotImplementedError(); }
+// Not supported by the service.
 engine::social::UserScope ZuLeaderboardGPGS::userScope() const { throw runtime::NotImplementedError(); }
+// Not supported by the service.
 void ZuLeaderboardGPGS::SetUserScope(engine::social::UserScope) { throw runtime::NotImplementedError(); }
+// Not supported by the service.
 void ZuLeaderboardGPGS::SetUserFilter(const std::vector<std::string>&) { throw runtime::NotImplementedError(); }

@@ -150,10 +150,15 @@ void ZuSavedGamesGPGS::Set(const std::string& key, runtime::Value value, bool sa
     if (saveServerImmediately) Save();
 }
 
+// Stores a boolean.
 void ZuSavedGamesGPGS::SetBool(const std::string& key, bool value, bool save) { Set(key, value, save); }
+// Stores a 32-bit integer.
 void ZuSavedGamesGPGS::SetInt(const std::string& key, int value, bool save) { Set(key, static_cast<int32_t>(value), save); }
+// Stores a 32-bit float.
 void ZuSavedGamesGPGS::SetFloat(const std::string& key, float value, bool save) { Set(key, value, save); }
+// Stores a 64-bit float.
 void ZuSavedGamesGPGS::SetDouble(const std::string& key, double value, bool save) { Set(key, value, save); }
+// Stores a date-time.
 void ZuSavedGamesGPGS::SetDateTime(const std::string& key, runtime::DateTime value, bool save) {
     Set(key, runtime::Value(value), save);
 }
@@ -195,16 +200,19 @@ int ZuSavedGamesGPGS::GetInt(const std::string& key, int defaultValue) {
     return value ? ConvertNumber<int32_t>(*value, defaultValue) : defaultValue;
 }
 
+// A boolean gives 1 or 0; numbers keep their value.
 float ZuSavedGamesGPGS::GetFloat(const std::string& key, float defaultValue) {
     std::optional<runtime::Value> value = Find(key);
     return value ? ConvertNumber<float>(*value, defaultValue) : defaultValue;
 }
 
+// A boolean gives 1 or 0; numbers keep their value.
 double ZuSavedGamesGPGS::GetDouble(const std::string& key, double defaultValue) {
     std::optional<runtime::Value> value = Find(key);
     return value ? ConvertNumber<double>(*value, defaultValue) : defaultValue;
 }
 
+// The date-time under the key, or 0001-01-01.
 runtime::DateTime ZuSavedGamesGPGS::GetDateTime(const std::string& key) { return GetDateTime(key, DEFAULT_DATETIME_VALUE); }
 
 // Only a stored date-time gives a date-time.
@@ -214,6 +222,7 @@ runtime::DateTime ZuSavedGamesGPGS::GetDateTime(const std::string& key, runtime:
     return value->As<runtime::DateTime>();
 }
 
+// The text under the key, or "".
 std::string ZuSavedGamesGPGS::GetString(const std::string& key) { return GetString(key, DEFAULT_STRING_VALUE); }
 
 // A plain value gives its text, a string itself; anything else the default.
@@ -227,6 +236,7 @@ std::string ZuSavedGamesGPGS::GetString(const std::string& key, const std::strin
 
 // ---- Keys ---------------------------------------------------------------------------------------
 
+// Whether the map holds the key.
 bool ZuSavedGamesGPGS::HasKey(const std::string& key) {
     std::lock_guard<std::mutex> lock(mapMutex);
     return Progress().Items().ContainsKey(runtime::Value(key));

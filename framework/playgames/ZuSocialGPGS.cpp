@@ -87,8 +87,11 @@ void ZuSocialGPGS::RequestPermission(ZuGooglePermission permission, const runtim
 
 // Sign-in goes through the local user; these never answer.
 void ZuSocialGPGS::Authenticate(engine::social::ILocalUser&, const runtime::Action<bool>&) {}
+// Never answers.
 void ZuSocialGPGS::Authenticate(engine::social::ILocalUser&, const runtime::Action<bool, std::string>&) {}
+// Never answers.
 void ZuSocialGPGS::LoadFriends(engine::social::ILocalUser&, const runtime::Action<bool>&) {}
+// Never answers.
 void ZuSocialGPGS::LoadUsers(const std::vector<std::string>&, const runtime::Action<Profiles>&) {}
 
 // ---- Achievements -------------------------------------------------------------------------------
