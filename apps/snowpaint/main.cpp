@@ -26,6 +26,7 @@
 
 #include <sys/resource.h>
 
+#include "apps/snowpaint/GamesServiceLink.h"
 #include "engine/audio/AudioOutput.h"
 #include "engine/backend/EngineHost.h"
 #include "engine/backend/HeadlessBackend.h"
@@ -71,6 +72,8 @@ struct Flags {
     long long frames = 0;                 // stop after this many frames (0: no limit)
     bool mute = false;                    // no sound this run
     std::string recordAudio;              // WAV file of the mixed sound (headless only)
+    bool showAchievements = false;        // open the games service's achievements at start
+    bool showLeaderboard = false;         // open the games service's leaderboard at start
 };
 
 const char* kHelp =
@@ -89,6 +92,8 @@ const char* kHelp =
     "  --frames N          stop after N frames (headless without --autoplay: 300 by default)\n"
     "  --mute              no sound this run (the stored sound switch is kept)\n"
     "  --record-audio FILE with --headless: write the mixed sound of the run to a WAV file\n"
+    "  --show-achievements open the games service's achievements once signed in\n"
+    "  --show-leaderboard  open the games service's leaderboard once signed in\n"
     "  --help              this text\n";
 
 constexpr long long kMinSide = 64;               // smallest frame side, pixels
@@ -147,6 +152,10 @@ bool ParseFlags(int argc, char** argv, Flags& flags, bool& help, std::string& er
             flags.headless = true;
         } else if (flag == "--dev") {
             flags.dev = true;
+        } else if (flag == "--show-achievements") {
+            flags.showAchievements = true;
+        } else if (flag == "--show-leaderboard") {
+            flags.showLeaderboard = true;
         } else if (flag == "--autoplay") {
             if (!value(text)) return false;
             auto n = ParseCount(text, 100000);
@@ -294,6 +303,12 @@ int Run(const Flags& flags, Clock::time_point started) {
     // Every drawing is checked now, so a bad one stops the start rather than a later level.
     parts.snow->CheckDrawings();
     if (flags.dev) Snowpaint::InstallDeveloperTools(parts.snow);   // the DEV button and the F3 overlay
+    // The desktop games service: achievements, the stars leaderboard and the saved game.
+    auto* games = engine::SceneObject::Create("GamesServiceLink")->AddComponent<Snowpaint::GamesServiceLink>();
+    games->resultPopup = parts.resultPopup.popup;
+    games->input = parts.input;
+    games->showAchievementsAtStart = flags.showAchievements;
+    games->showLeaderboardAtStart = flags.showLeaderboard;
     Snowpaint::AutoPlayer* player = flags.autoplay > 0 ? AddAutoPlayer(parts, flags.autoplay) : nullptr;
     int shot = 0;
     bool screenshotFailed = false;
