@@ -10,9 +10,10 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "GamesTestSupport.h"
 #include "nativeplugin/GamesScreens.h"
-#include "nativeplugin/JsonLine.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ TEST_F(GamesServiceTest, WithoutAConfiguredNameTheSystemUserPlays) {
     auto answer = std::make_shared<gamestest::AnswerProxy>();
     client.localUser.CallStatic("ZuLocalUserGPGSAuthenticate", {engine::BoxProxy(answer)});
     ASSERT_TRUE(answer->NextBool());
-    EXPECT_NE(client.localUser.CallStatic<std::string>("ZuLocalUserGPGSGetCurrentPlayerJSON").find(nativeplugin::JsonLine::Quote(name)),
+    EXPECT_NE(client.localUser.CallStatic<std::string>("ZuLocalUserGPGSGetCurrentPlayerJSON").find(nlohmann::json(name).dump()),
               std::string::npos);
 }
 
