@@ -9,6 +9,7 @@
 #include "game/SnowpaintDevContent.h"
 #include "game/ui/AnalyticsDevContent.h"
 #include "game/ui/DebugOverlay.h"
+#include "game/ui/DeviceDevContent.h"
 
 namespace Snowpaint {
 
@@ -17,6 +18,7 @@ namespace {
 // The pages outlive every control that calls them.
 std::unique_ptr<SnowpaintDevContent> gamePage;
 std::unique_ptr<AnalyticsDevContent> analyticsPage;
+std::unique_ptr<DeviceDevContent> devicePage;
 
 }  // namespace
 
@@ -26,6 +28,8 @@ void InstallDeveloperTools(Snow* snow) {
     if (!analyticsPage) analyticsPage = std::make_unique<AnalyticsDevContent>();
     DevMenu::DevMenuManager::Initialize(*gamePage);
     DevMenu::DevMenuManager::Initialize(*analyticsPage);
+    if (!devicePage) devicePage = std::make_unique<DeviceDevContent>();
+    DevMenu::DevMenuManager::Initialize(*devicePage);
 
     engine::SceneObject* debug = engine::SceneObject::Create("DebugOverlay");
     auto* overlay = debug->AddComponent<DebugOverlay>();
