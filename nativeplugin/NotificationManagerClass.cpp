@@ -31,6 +31,9 @@ using Clock = std::chrono::system_clock;
 constexpr size_t kLargestFile = 4 * 1024 * 1024;
 constexpr int64_t kDayMs = 24LL * 60 * 60 * 1000;
 constexpr int64_t kTicksPerMs = 10000;
+// The longest single wait: a date years ahead must not overflow the clock's count, and a
+// clock set forward meanwhile is noticed within the hour.
+constexpr int64_t kLongestWaitMs = 60LL * 60 * 1000;
 
 // Milliseconds since 1970 UTC now.
 int64_t NowMs() {
@@ -82,8 +85,13 @@ std::optional<int64_t> NotificationManagerClass::FireTimeFromText(const std::str
     if (!runtime::TryParseExactDateTime(text, runtime::ExpandDatePattern("G", culture), culture,
                                         runtime::DateTimeStyles::None, parsed))
         return std::nullopt;
-    const runtime::DateTime utc = runtime::DateTime::SpecifyKind(parsed, runtime::DateTimeKind::Local).ToUniversalTime();
-    return (utc.Ticks() - runtime::DateTime::UnixEpochTicks) / kTicksPerMs;
+    try {
+        const runtime::DateTime utc =
+            runtime::DateTime::SpecifyKind(parsed, runtime::DateTimeKind::Local).ToUniversalTime();
+        return (utc.Ticks() - runtime::DateTime::UnixEpochTicks) / kTicksPerMs;
+    } catch (const runtime::Error&) {
+        return std::nullopt;   // a local time at the calendar's very edge has no UTC instant
+    }
 }
 
 // Key, id, three texture names, title, title colour, description, description colour, date,
@@ -180,7 +188,7 @@ void NotificationManagerClass::TimerLoop() {
             })->fireAtMs;
         const int64_t now = NowMs();
         if (next > now) {
-            changed.wait_for(lock, std::chrono::milliseconds(next - now));
+            changed.wait_for(lock, std::chrono::milliseconds(std::min(next - now, kLongestWaitMs)));
             continue;
         }
         checkPosted = true;

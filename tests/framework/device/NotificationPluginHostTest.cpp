@@ -335,9 +335,11 @@ TEST_F(NotificationPluginHostTest, ADamagedScheduleIsKeptAsideAndBadCallsAreRefu
                  engine::JavaError);
     EXPECT_THROW(ZuNotificationManager::CancelAllLocalNotification(std::nullopt), engine::JavaError);
     ZuNotificationManager::ScheduleLocalNotification("k", "1", "Kept", "", SecondsFromNow(3600), 0);
+    ZuNotificationManager::ScheduleLocalNotification("k", "2", "Far ahead", "", runtime::DateTime(9000, 1, 1), 0);
     std::ifstream file(data.Path() / "notifications.json");
     const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("Kept"), std::string::npos);
+    EXPECT_NE(text.find("Far ahead"), std::string::npos);
 }
 
 TEST(NotificationFireTimeTest, TheGeneralDateTextReadsBackAsTheSameLocalInstant) {
