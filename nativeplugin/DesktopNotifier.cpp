@@ -28,13 +28,20 @@ size_t SequenceLength(const std::string& text, size_t i) {
     const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
     const unsigned char lead = byte(i);
     if (lead < 0x80) return lead == 0 ? 0 : 1;   // a NUL cannot travel in a D-Bus string
-    size_t length = 0;
-    uint32_t minimum = 0;
-    uint32_t point = 0;
-    if ((lead & 0xE0) == 0xC0) length = 2, minimum = 0x80, point = lead & 0x1F;
-    else if ((lead & 0xF0) == 0xE0) length = 3, minimum = 0x800, point = lead & 0x0F;
-    else if ((lead & 0xF8) == 0xF0) length = 4, minimum = 0x10000, point = lead & 0x07;
-    else return 0;
+    // The lead byte gives the length, the smallest code point of that length and its own bits.
+    struct Form {
+        unsigned char mask, value;
+        size_t length;
+        uint32_t minimum;
+    };
+    static constexpr Form kForms[] = {{0xE0, 0xC0, 2, 0x80}, {0xF0, 0xE0, 3, 0x800}, {0xF8, 0xF0, 4, 0x10000}};
+    const Form* form = nullptr;
+    for (const Form& candidate : kForms)
+        if ((lead & candidate.mask) == candidate.value) form = &candidate;
+    if (form == nullptr) return 0;
+    const size_t length = form->length;
+    const uint32_t minimum = form->minimum;
+    uint32_t point = lead & static_cast<unsigned char>(~form->mask);
     if (i + length > text.size()) return 0;
     for (size_t k = 1; k < length; ++k) {
         if ((byte(i + k) & 0xC0) != 0x80) return 0;
