@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <dbus/dbus.h>
+#include <nlohmann/json.hpp>
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -302,9 +303,18 @@ TEST_F(NotificationPluginHostTest, OneDueWhileClosedIsShownOnceAtTheNextStartAnd
     EXPECT_EQ(all.size(), 2u);   // each shown once, nothing at the third start
     std::ifstream file(data.Path() / "notifications.json");
     const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    EXPECT_NE(text.find("Daily snow"), std::string::npos) << "the repeating one stays for tomorrow";
     EXPECT_NE(text.find("Next week"), std::string::npos);
     EXPECT_EQ(text.find("\"Once\""), std::string::npos);
+    // The repeating one waits for the same time tomorrow.
+    const nlohmann::json document = nlohmann::json::parse(text);
+    bool daily = false;
+    for (const nlohmann::json& item : document.at("notifications")) {
+        if (item.at("id") != "d") continue;
+        daily = true;
+        const auto dueMs = std::chrono::duration_cast<std::chrono::milliseconds>(SystemTimeOf(due).time_since_epoch()).count();
+        EXPECT_EQ(item.at("fireAtMs").get<int64_t>(), dueMs + 24LL * 3600 * 1000);
+    }
+    EXPECT_TRUE(daily) << "the repeating one stays for tomorrow";
 }
 
 TEST_F(NotificationPluginHostTest, WithoutASessionBusTheCallSucceedsAndTheNotificationIsLogged) {
