@@ -7,6 +7,7 @@
 #include "game/SnowpaintDevContent.h"
 #include "game/ui/AnalyticsDevContent.h"
 #include "game/ui/DebugOverlay.h"
+#include "game/ui/DeviceDevContent.h"
 
 namespace Snowpaint {
 
@@ -17,6 +18,7 @@ namespace {
 // that slot may already be gone (static objects of other files die in no fixed order).
 SnowpaintDevContent* gamePage = nullptr;
 AnalyticsDevContent* analyticsPage = nullptr;
+DeviceDevContent* devicePage = nullptr;
 
 }  // namespace
 
@@ -26,6 +28,8 @@ void InstallDeveloperTools(Snow* snow) {
     if (analyticsPage == nullptr) analyticsPage = new AnalyticsDevContent();
     DevMenu::DevMenuManager::Initialize(*gamePage);
     DevMenu::DevMenuManager::Initialize(*analyticsPage);
+    if (devicePage == nullptr) devicePage = new DeviceDevContent();
+    DevMenu::DevMenuManager::Initialize(*devicePage);
 
     engine::SceneObject* debug = engine::SceneObject::Create("DebugOverlay");
     auto* overlay = debug->AddComponent<DebugOverlay>();
