@@ -1,6 +1,8 @@
 // Splash maker: composition of sky, snow bank and drawings, and the drift check.
 #include "tools/splash/Splash.h"
 
+#include "tools/common/Colour.h"
+
 #include <algorithm>
 #include <cmath>
 #include <ostream>
@@ -10,10 +12,6 @@ namespace tools::splash {
 
 namespace {
 
-struct Colour {
-  float r, g, b, a;  // straight alpha, 0..1
-};
-
 constexpr Colour kSkyTop{0.62f, 0.76f, 0.90f, 1.0f};
 constexpr Colour kSkyLow{0.88f, 0.93f, 0.98f, 1.0f};
 constexpr Colour kSnow{0.97f, 0.98f, 1.0f, 1.0f};
@@ -22,39 +20,6 @@ constexpr Colour kMelt{1.0f, 0.84f, 0.30f, 1.0f};
 constexpr float kBankTop = 0.62f;          // of the height, from the top
 constexpr float kDrawingSide = 0.50f;      // of the height
 constexpr const char* kDrawings[] = {"01_star", "02_heart", "04_snowman"};
-
-// Bilinear sample, clamped at the edges; u, v in pixels of the image.
-Colour Sample(const Image& image, float u, float v) {
-  const float x = std::clamp(u - 0.5f, 0.0f, static_cast<float>(image.Width() - 1));
-  const float y = std::clamp(v - 0.5f, 0.0f, static_cast<float>(image.Height() - 1));
-  const int x0 = static_cast<int>(x), y0 = static_cast<int>(y);
-  const int x1 = std::min(x0 + 1, image.Width() - 1), y1 = std::min(y0 + 1, image.Height() - 1);
-  const float fx = x - static_cast<float>(x0), fy = y - static_cast<float>(y0);
-  auto channel = [&](auto pick) {
-    const float top = pick(image.At(x0, y0)) * (1 - fx) + pick(image.At(x1, y0)) * fx;
-    const float bottom = pick(image.At(x0, y1)) * (1 - fx) + pick(image.At(x1, y1)) * fx;
-    return (top * (1 - fy) + bottom * fy) / 255.0f;
-  };
-  return {channel([](Rgba p) { return float(p.r); }), channel([](Rgba p) { return float(p.g); }),
-          channel([](Rgba p) { return float(p.b); }), channel([](Rgba p) { return float(p.a); })};
-}
-
-// Straight-alpha "over".
-Colour Over(Colour under, Colour top) {
-  const float a = top.a + under.a * (1 - top.a);
-  if (a <= 0) return {0, 0, 0, 0};
-  auto mix = [&](float u, float t) { return (t * top.a + u * under.a * (1 - top.a)) / a; };
-  return {mix(under.r, top.r), mix(under.g, top.g), mix(under.b, top.b), a};
-}
-
-// a + (b - a) t.
-Colour Lerp(Colour a, Colour b, float t) {
-  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
-}
-
-std::uint8_t ToByte(float value) {
-  return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
-}
 
 // The sky and the bank at a pixel: a gentle wave along the bank's edge, shaded towards it.
 Colour Background(float x, float y, float width, float height) {
