@@ -2,11 +2,13 @@
 #include "tools/icons/Icons.h"
 
 #include "tools/common/Colour.h"
+#include "tools/common/GeneratedCheck.h"
 
 #include <algorithm>
 #include <cmath>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace tools::icons {
 
@@ -147,36 +149,19 @@ int WriteIcons(const std::filesystem::path& assetsDir, const std::filesystem::pa
   }
 }
 
-// Reports every icon that differs from a fresh composition.
+// Reports every icon that differs from a fresh composition (the master is composed once).
 int CheckIcons(const std::filesystem::path& assetsDir, const std::filesystem::path& outputDir,
                std::ostream& out, std::ostream& err) {
-  int problems = 0;
-  try {
-    const Image master = ComposeMaster(ReadIconArt(assetsDir));
-    for (int size : kIconSizes) {
-      const std::filesystem::path path = outputDir / IconPath(size);
-      try {
-        if (ReadPng(path) == Downsample(master, size)) {
-          out << path.string() << " ok\n";
-        } else {
-          err << path.string() << ": differs from what icon_maker makes\n";
-          ++problems;
-        }
-      } catch (const ImageFileError& error) {
-        err << error.what() << '\n';
-        ++problems;
-      }
-    }
-  } catch (const std::exception& error) {
-    err << error.what() << '\n';
-    return 1;
+  Image master;
+  std::vector<GeneratedImage> icons;
+  for (int size : kIconSizes) {
+    icons.push_back({outputDir / IconPath(size), [&master, &assetsDir, size] {
+                       if (master.Empty()) master = ComposeMaster(ReadIconArt(assetsDir));
+                       return Downsample(master, size);
+                     }});
   }
-  if (problems > 0) {
-    err << problems << " problem(s); run icon_maker " << assetsDir.string() << ' ' << outputDir.string()
-        << " to regenerate\n";
-    return 1;
-  }
-  return 0;
+  return CheckGeneratedImages(icons, "icon_maker",
+                              "icon_maker " + assetsDir.string() + ' ' + outputDir.string(), out, err);
 }
 
 }  // namespace tools::icons

@@ -2,11 +2,13 @@
 #include "tools/splash/Splash.h"
 
 #include "tools/common/Colour.h"
+#include "tools/common/GeneratedCheck.h"
 
 #include <algorithm>
 #include <cmath>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace tools::splash {
 
@@ -99,33 +101,20 @@ int WriteSplashes(const std::filesystem::path& assetsDir, const std::filesystem:
 // Every committed image must equal a fresh composition.
 int CheckSplashes(const std::filesystem::path& assetsDir, const std::filesystem::path& outputDir, std::ostream& out,
                   std::ostream& err) {
-  int problems = 0;
-  try {
-    const SplashArt art = ReadSplashArt(assetsDir);
-    for (SplashSize size : kSplashSizes) {
-      const std::filesystem::path path = outputDir / SplashFileName(size);
-      try {
-        if (ReadPng(path) == ComposeSplash(art, size)) {
-          out << path.string() << " ok\n";
-        } else {
-          err << path.string() << ": differs from what splash_maker makes\n";
-          ++problems;
-        }
-      } catch (const ImageFileError& error) {
-        err << error.what() << '\n';
-        ++problems;
-      }
-    }
-  } catch (const std::exception& error) {
-    err << error.what() << '\n';
-    return 1;
+  SplashArt art;
+  bool artRead = false;
+  std::vector<GeneratedImage> splashes;
+  for (SplashSize size : kSplashSizes) {
+    splashes.push_back({outputDir / SplashFileName(size), [&, size] {
+                          if (!artRead) {
+                            art = ReadSplashArt(assetsDir);  // read once, inside the check's error report
+                            artRead = true;
+                          }
+                          return ComposeSplash(art, size);
+                        }});
   }
-  if (problems > 0) {
-    err << problems << " problem(s); run splash_maker " << assetsDir.string() << ' ' << outputDir.string()
-        << " to regenerate\n";
-    return 1;
-  }
-  return 0;
+  return CheckGeneratedImages(splashes, "splash_maker",
+                              "splash_maker " + assetsDir.string() + ' ' + outputDir.string(), out, err);
 }
 
 }  // namespace tools::splash
