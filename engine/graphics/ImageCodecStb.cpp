@@ -30,6 +30,12 @@ std::mutex& DecoderLock() {
     return lock;
 }
 
+// stb_image's reason for the last failure; some paths leave none (a truncated file).
+std::string FailureReason() {
+    const char* reason = stbi_failure_reason();
+    return reason != nullptr && *reason != '\0' ? reason : "truncated or damaged image file";
+}
+
 // Decodes with stb_image into RGBA; the caller has checked the signature.
 bool DecodeWithStb(const std::uint8_t* data, std::size_t size, DecodedImage& image, std::string& error) {
     image = DecodedImage();
@@ -41,7 +47,7 @@ bool DecodeWithStb(const std::uint8_t* data, std::size_t size, DecodedImage& ima
     const int length = static_cast<int>(size);
     int width = 0, height = 0, channels = 0;
     if (!stbi_info_from_memory(data, length, &width, &height, &channels)) {
-        error = stbi_failure_reason() != nullptr ? stbi_failure_reason() : "damaged image file";
+        error = FailureReason();
         return false;
     }
     if (width <= 0 || height <= 0 || width > kMaxDimension || height > kMaxDimension) {
@@ -50,7 +56,7 @@ bool DecodeWithStb(const std::uint8_t* data, std::size_t size, DecodedImage& ima
     }
     stbi_uc* pixels = stbi_load_from_memory(data, length, &width, &height, &channels, 4);
     if (pixels == nullptr) {
-        error = stbi_failure_reason() != nullptr ? stbi_failure_reason() : "damaged image file";
+        error = FailureReason();
         return false;
     }
     image.width = width;
