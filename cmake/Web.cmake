@@ -36,8 +36,10 @@ add_compile_options("SHELL:$<$<COMPILE_LANGUAGE:CXX>:-include ${CMAKE_SOURCE_DIR
 add_compile_options(-mtail-call "$<$<COMPILE_LANGUAGE:CXX>:-Wno-deprecated-experimental-coroutine>")
 add_link_options(-mtail-call)
 
-# The renderer's pixel loops vectorise to WebAssembly SIMD (every current browser has it).
-add_compile_options(-msimd128)
+# The renderer's pixel loops vectorise to WebAssembly SIMD (every current browser has it);
+# -O3 (after the project's -O2) unrolls and inlines them further.
+add_compile_options(-msimd128 $<$<CONFIG:Release>:-O3>)
+add_link_options($<$<CONFIG:Release>:-O3>)
 
 # EM_ASM blocks name their arguments $0, $1...
 add_compile_options(-Wno-dollar-in-identifier-extension)

@@ -42,8 +42,8 @@ void CallbackThread::Post(std::function<void()> work) {
         std::lock_guard<std::mutex> lock(mutex);
         if (stopping) return;
         queue.push_back(std::move(work));
-        if (SNOWPAINT_NO_THREADS && !inlineRunQueued) {
-            inlineRunQueued = true;
+        if (SNOWPAINT_NO_THREADS) {
+            // One run per item: a run finds the queue empty when an earlier one took it all.
             std::weak_ptr<bool> guard = alive;
             engine::MainThreadQueue::Post([this, guard] {
                 if (guard.lock()) RunQueuedInline();
@@ -97,7 +97,6 @@ void CallbackThread::RunItem(std::function<void()>& work) {
 // items post runs too. A nested call (an item waiting for idle) finds the queue being run.
 void CallbackThread::RunQueuedInline() {
     std::unique_lock<std::mutex> lock(mutex);
-    inlineRunQueued = false;
     if (busy) return;
     while (!stopping && !queue.empty()) {
         std::function<void()> work = std::move(queue.front());

@@ -45,7 +45,6 @@ private:
     bool stopping = false;                     // the destructor has begun
     std::thread worker;                        // started last
     std::thread::id id;                        // the worker's id, kept after it is joined
-    bool inlineRunQueued = false;              // without threads: a run waits in the main queue
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);  // without threads: guards that run
 };
 

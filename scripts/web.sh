@@ -3,9 +3,10 @@
 # serves it on 127.0.0.1, or tests it in headless Chromium.
 #
 #   bash scripts/web.sh [--port N]   build, then serve build/web/apps/snowpaint (Ctrl+C stops)
-#   bash scripts/web.sh --test       build, serve on a free port, play a level in headless
-#                                    Chromium at a phone and a desktop size (tests/web), stop;
-#                                    screenshots land in build/web-test
+#   bash scripts/web.sh --test       build; test the browser build's choices natively (stb
+#                                    decoders, no threads: build/web-native); serve on a free
+#                                    port and play a level in headless Chromium at a phone and
+#                                    a desktop size (tests/web); screenshots in build/web-test
 #
 # Both print what a phone downloads (the .wasm, .data and .js, gzip-compressed). Missing
 # packages are installed like the other scripts do; the test's browser driver (playwright-core
@@ -49,7 +50,29 @@ if ! $test_run; then
   exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$site"
 fi
 
-# The test: the npm driver, a server on a free port, one browser session.
+# The test, first natively: the browser build's choices (stb decoders, no threads) in the
+# test programs of the modules they change.
+native="$root/build/web-native"
+cmake -S "$root" -B "$native" -DCMAKE_BUILD_TYPE=Release -DSNOWPAINT_TESTS=ON -DSNOWPAINT_BENCH=OFF \
+  -DSNOWPAINT_IMAGE_BACKEND=stb -DSNOWPAINT_THREADS=OFF "${launcher[@]}" >/dev/null
+native_tests=(test_engine_graphics test_engine_ui test_engine_platform test_engine_backend test_nativeplugin)
+cmake --build "$native" -j "${JOBS:-4}" --target "${native_tests[@]}"
+for program in "${native_tests[@]}"; do
+  (cd "$native" && SNOWPAINT_SOURCE_DIR="$root" "./$program" --gtest_brief=1) || { echo "web: $program failed (stb, no threads)" >&2; exit 1; }
+done
+echo "web: the stb and no-thread test programs passed"
+# The browser build's number conversions (cmake/web/LibcxxCompat.h) against the system's.
+check="$dir/charconv-check"
+mkdir -p "$check"
+c++ -std=c++20 -O2 "$root/tests/web/CharconvCheck.cpp" -o "$check/native"
+em++ -std=c++20 -O2 -include "$root/cmake/web/LibcxxCompat.h" -sENVIRONMENT=node -sSINGLE_FILE=1 \
+  "$root/tests/web/CharconvCheck.cpp" -o "$check/web.js"
+"$check/native" >"$check/native.txt"
+node "$check/web.js" >"$check/web.txt"
+diff "$check/native.txt" "$check/web.txt" || { echo "web: number conversions differ from the system's" >&2; exit 1; }
+echo "web: number conversions match the system's"
+
+# Then in the browser: the npm driver, a server on a free port, one browser session.
 tools="$root/build/web-tools"
 if [ ! -f "$tools/node_modules/playwright-core/package.json" ]; then
   mkdir -p "$tools"

@@ -88,6 +88,19 @@ inline to_chars_result Put(char* first, char* last, const std::string& text) {
     return {first + text.size(), errc()};
 }
 
+// printf with a precision, as the standard defines the precision overloads.
+template <typename F>
+inline to_chars_result WithPrecision(char* first, char* last, F value, chars_format format, int precision) {
+    if (precision < 0) precision = 6;
+    const char* spec = format == chars_format::fixed ? "%.*f" : (format == chars_format::scientific ? "%.*e" : "%.*g");
+    const int size = std::snprintf(nullptr, 0, spec, precision, static_cast<double>(value));
+    if (size < 0) return {last, errc::value_too_large};
+    std::string text(static_cast<size_t>(size) + 1, '\0');
+    std::snprintf(text.data(), text.size(), spec, precision, static_cast<double>(value));
+    text.resize(static_cast<size_t>(size));
+    return Put(first, last, text);
+}
+
 // Shortest text in the given notation (general: the shorter of the two).
 template <typename F>
 inline to_chars_result Shortest(char* first, char* last, F value, chars_format format) {
@@ -101,22 +114,13 @@ inline to_chars_result Shortest(char* first, char* last, F value, chars_format f
     ShortestDigits(magnitude, digits, exponent);
     const std::string fixed = FixedText(digits, exponent);
     const std::string scientific = ScientificText(digits, exponent);
+    // A whole number past its significant digits is written with its exact digits, as the
+    // standard's fixed form is (printf's %.0f gives them).
+    if (format == chars_format::fixed && exponent + 1 > static_cast<int>(digits.size()))
+        return WithPrecision(first, last, value, chars_format::fixed, 0);
     if (format == chars_format::fixed) return Put(first, last, sign + fixed);
     if (format == chars_format::scientific) return Put(first, last, sign + scientific);
     return Put(first, last, sign + (fixed.size() <= scientific.size() ? fixed : scientific));
-}
-
-// printf with a precision, as the standard defines the precision overloads.
-template <typename F>
-inline to_chars_result WithPrecision(char* first, char* last, F value, chars_format format, int precision) {
-    if (precision < 0) precision = 6;
-    const char* spec = format == chars_format::fixed ? "%.*f" : (format == chars_format::scientific ? "%.*e" : "%.*g");
-    const int size = std::snprintf(nullptr, 0, spec, precision, static_cast<double>(value));
-    if (size < 0) return {last, errc::value_too_large};
-    std::string text(static_cast<size_t>(size) + 1, '\0');
-    std::snprintf(text.data(), text.size(), spec, precision, static_cast<double>(value));
-    text.resize(static_cast<size_t>(size));
-    return Put(first, last, text);
 }
 
 // Case-insensitive prefix test.

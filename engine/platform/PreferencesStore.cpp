@@ -55,7 +55,6 @@ struct StoreState {
     std::thread writer;
     bool writerStarted = false;
     bool exitHandlerInstalled = false;
-    bool inlineWriteQueued = false;       // without threads: a write waits in the main-thread queue
 };
 
 // The one state, never destroyed (the exit handler and late loggers may still use it).
@@ -158,17 +157,10 @@ bool EnsureWriterLocked(StoreState& state) {
     return true;
 }
 
-// Without a writer: one write of everything changed so far at the next frame's start (lock held).
-void ScheduleInlineWriteLocked(StoreState& state) {
-    if (state.inlineWriteQueued) return;
-    state.inlineWriteQueued = true;
-    MainThreadQueue::Post([] {
-        {
-            std::lock_guard lock(State().mutex);
-            State().inlineWriteQueued = false;
-        }
-        PreferencesStore::Save();
-    });
+// Without a writer: a write of everything changed so far at the next frame's start. Every
+// change asks (a later ask finds nothing left to write), so a dropped queue loses no write.
+void ScheduleInlineWrite() {
+    MainThreadQueue::Post([] { PreferencesStore::Save(); });
 }
 
 // Records a change and lets the writer know (lock held).
@@ -176,7 +168,7 @@ void ChangedLocked(StoreState& state) {
     ++state.generation;
     state.pending = true;
     if (EnsureWriterLocked(state)) state.wakeWriter.notify_one();
-    else if (SNOWPAINT_NO_THREADS && !state.stopping) ScheduleInlineWriteLocked(state);
+    else if (SNOWPAINT_NO_THREADS && !state.stopping) ScheduleInlineWrite();
 }
 
 // Stores a value unless the key already holds exactly it (floats compared bit for bit).
