@@ -10,7 +10,8 @@
 // the stored level one higher than where it started, and after a reload without the player
 // the stored level must still be there. Screenshots go to OUTPUT_DIR; the desktop's frame time
 // (the page's own measurement of the work per frame) is printed. A third context refuses the
-// page its storage: the page must say so and the game must keep running.
+// page its storage: the page must say so and the game must keep running. Two more take away
+// WebAssembly and the module's file: the page must say what went wrong.
 'use strict';
 
 const fs = require('fs');
@@ -132,6 +133,31 @@ async function refusedStorage(browser, base) {
   }
 }
 
+// A browser without WebAssembly, and a module that does not arrive: a clear message each.
+async function failingPages(browser, base) {
+  const cases = [
+    { name: 'no WebAssembly', prepare: (context) => context.addInitScript(() => { delete window.WebAssembly; }),
+      expect: /needs WebAssembly/ },
+    { name: 'module missing', prepare: (context) => context.route('**/snowpaint.wasm', (route) => route.abort()),
+      expect: /could not start|could not be loaded/ },
+  ];
+  for (const entry of cases) {
+    const context = await browser.newContext({ viewport: { width: 800, height: 600 } });
+    try {
+      await entry.prepare(context);
+      const page = await context.newPage();
+      await page.goto(base, { waitUntil: 'load' });
+      await page.waitForFunction(() => window.snowpaint && window.snowpaint.status === 'failed', null, { timeout: 30000 });
+      const text = await page.textContent('#failure');
+      check(entry.expect.test(text), `${entry.name}: the page says "${text}"`);
+      check(await page.isVisible('#failure'), `${entry.name}: the message is not shown`);
+      console.log(`web test: ${entry.name}: "${text}"`);
+    } finally {
+      await context.close();
+    }
+  }
+}
+
 (async () => {
   const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
                 '--disable-component-update', '--disable-sync'];
@@ -143,6 +169,7 @@ async function refusedStorage(browser, base) {
     const results = {};
     for (const viewport of viewports) results[viewport.name] = await playIn(browser, viewport, url);
     await refusedStorage(browser, url);
+    await failingPages(browser, url);
     console.log(`web test: frame time at 1280x720: ${results.desktop.frameMs.toFixed(2)} ms (goal: under 12 ms)`);
   } catch (error) {
     console.error('web test FAILED: ' + error.message);
