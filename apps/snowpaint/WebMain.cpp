@@ -35,11 +35,11 @@
 
 // The game's state for the page (and the browser test).
 EM_JS(void, snowpaint_publish_status, (int level, int completed, int finished, int failed, const char* failure,
-                                        double frameMs, double frames, int width, int height), {
+                                        double frameMs, double frames, int width, int height, int paused), {
     if (Module.onGameStatus)
         Module.onGameStatus({level: level, levelsCompleted: completed, finished: !!finished, failed: !!failed,
                              failure: UTF8ToString(failure), frameMs: frameMs, frames: frames,
-                             width: width, height: height});
+                             width: width, height: height, paused: !!paused});
 });
 
 namespace {
@@ -93,7 +93,7 @@ void AfterFrame(WebGame& game) {
                              player && player->Finished(), player && player->Failed(),
                              player && player->Failed() ? player->Failure().c_str() : "",
                              game.page->AverageFrameMilliseconds(), game.frames, game.page->PixelWidth(),
-                             game.page->PixelHeight());
+                             game.page->PixelHeight(), engine::Application::IsPaused());
 }
 
 // A whole number from 1 to 1000, or 0.

@@ -83,6 +83,22 @@ async function playIn(browser, viewport, base) {
     check(after.game.level === startLevel + 1,
           `${viewport.name}: the stored level is ${after.game.level} after completing level ${startLevel}`);
     await page.screenshot({ path: path.join(outDir, `${viewport.name}-played.png`) });
+    // Hiding the page pauses the game and stores the player's data; showing it resumes.
+    const savesBefore = (await pageState(page)).storage.saves;
+    await page.evaluate(() => {
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
+      document.dispatchEvent(new Event('visibilitychange'));
+    });
+    await page.waitForFunction(() => window.snowpaint.game.paused, null, { timeout: 5000, polling: 50 });
+    await waitForStorage(page);
+    check((await pageState(page)).storage.saves > savesBefore, `${viewport.name}: hiding the page stored nothing`);
+    await page.evaluate(() => {
+      delete document.hidden;
+      delete document.visibilityState;
+      document.dispatchEvent(new Event('visibilitychange'));
+    });
+    await page.waitForFunction(() => !window.snowpaint.game.paused, null, { timeout: 5000, polling: 50 });
     await waitForStorage(page);
     const stored = await pageState(page);
     check(stored.storage.loaded, `${viewport.name}: the browser's storage did not load`);
