@@ -111,6 +111,17 @@ async function playIn(browser, viewport, base) {
           `${viewport.name}: after the reload the level is ${reloaded.game.level}, not ${startLevel + 1}`);
     await page.waitForTimeout(1500);
     await page.screenshot({ path: path.join(outDir, `${viewport.name}-reloaded.png`) });
+    // A real tap (phone) or click (desktop) on the sound switch, top right, changes its picture.
+    const { width } = viewport.options.viewport;
+    const button = { x: width - 40, y: 40 };
+    const clip = { x: button.x - 36, y: button.y - 36, width: 72, height: 72 };
+    const unswitched = await page.screenshot({ clip });
+    if (viewport.options.hasTouch) await page.touchscreen.tap(button.x, button.y);
+    else await page.mouse.click(button.x, button.y);
+    await page.waitForTimeout(600);
+    const switched = await page.screenshot({ clip });
+    check(!unswitched.equals(switched), `${viewport.name}: the sound switch did not react to a ${viewport.options.hasTouch ? 'tap' : 'click'}`);
+    await page.screenshot({ path: path.join(outDir, `${viewport.name}-sound-switched.png`) });
     const size = `${played.game.width}x${played.game.height}`;
     console.log(`web test: ${viewport.name}: level ${startLevel} completed in ${played.game.frames} frames, ` +
                 `stored level ${reloaded.game.level} kept after the reload; frame ${size} pixels, ` +
