@@ -35,10 +35,11 @@
 
 // The game's state for the page (and the browser test).
 EM_JS(void, snowpaint_publish_status, (int level, int completed, int finished, int failed, const char* failure,
-                                        double frameMs, double frames, int width, int height, int paused), {
+                                        double frameMs, double frameMedianMs, double frames, int width, int height,
+                                        int paused), {
     if (Module.onGameStatus)
         Module.onGameStatus({level: level, levelsCompleted: completed, finished: !!finished, failed: !!failed,
-                             failure: UTF8ToString(failure), frameMs: frameMs, frames: frames,
+                             failure: UTF8ToString(failure), frameMs: frameMs, frameMedianMs: frameMedianMs, frames: frames,
                              width: width, height: height, paused: !!paused});
 });
 
@@ -92,7 +93,8 @@ void AfterFrame(WebGame& game) {
     snowpaint_publish_status(Snowpaint::Data::Progress::Level(), player ? player->LevelsCompleted() : 0,
                              player && player->Finished(), player && player->Failed(),
                              player && player->Failed() ? player->Failure().c_str() : "",
-                             game.page->AverageFrameMilliseconds(), game.frames, game.page->PixelWidth(),
+                             game.page->AverageFrameMilliseconds(), game.page->MedianFrameMilliseconds(),
+                             game.frames, game.page->PixelWidth(),
                              game.page->PixelHeight(), engine::Application::IsPaused());
 }
 

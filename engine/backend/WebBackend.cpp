@@ -358,6 +358,14 @@ double WebBackend::AverageFrameMilliseconds() const {
     return sum / static_cast<double>(recentWorkMs.size());
 }
 
+// A copy of the recent frames, half of them shorter than the result.
+double WebBackend::MedianFrameMilliseconds() const {
+    if (recentWorkMs.empty()) return 0.0;
+    std::vector<double> sorted = recentWorkMs;
+    std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2), sorted.end());
+    return sorted[sorted.size() / 2];
+}
+
 void WebBackend::SyncStorage() { snowpaint_sync_storage(); }
 
 }  // namespace engine

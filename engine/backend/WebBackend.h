@@ -60,6 +60,7 @@ public:
     void RunFrameLoop(EngineHost& host, std::function<void()> afterFrame);
     double LastFrameMilliseconds() const { return lastWorkMs; }  // work of the last frame
     double AverageFrameMilliseconds() const;           // work per frame over the recent frames
+    double MedianFrameMilliseconds() const;            // the middle one of the recent frames
 
     // ---- Page ------------------------------------------------------------------------------
     int PixelWidth() const { return pixelWidth; }

@@ -125,7 +125,7 @@ async function playIn(browser, viewport, base) {
     const size = `${played.game.width}x${played.game.height}`;
     console.log(`web test: ${viewport.name}: level ${startLevel} completed in ${played.game.frames} frames, ` +
                 `stored level ${reloaded.game.level} kept after the reload; frame ${size} pixels, ` +
-                `${played.game.frameMs.toFixed(2)} ms of work per frame`);
+                `${played.game.frameMs.toFixed(2)} ms of work per frame (median ${played.game.frameMedianMs.toFixed(2)} ms)`);
     return played.game;
   } catch (error) {
     console.error(`web test: ${viewport.name}: page messages:\n  ` + messages.slice(-30).join('\n  '));
@@ -197,7 +197,8 @@ async function failingPages(browser, base) {
     for (const viewport of viewports) results[viewport.name] = await playIn(browser, viewport, url);
     await refusedStorage(browser, url);
     await failingPages(browser, url);
-    console.log(`web test: frame time at 1280x720: ${results.desktop.frameMs.toFixed(2)} ms (goal: under 12 ms)`);
+    console.log(`web test: frame time at 1280x720: ${results.desktop.frameMs.toFixed(2)} ms on average, ` +
+                `median ${results.desktop.frameMedianMs.toFixed(2)} ms (goal: under 12 ms)`);
   } catch (error) {
     console.error('web test FAILED: ' + error.message);
     failed = true;
