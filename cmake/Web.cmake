@@ -37,8 +37,11 @@ add_compile_options(-mtail-call "$<$<COMPILE_LANGUAGE:CXX>:-Wno-deprecated-exper
 add_link_options(-mtail-call)
 
 # The renderer's pixel loops vectorise to WebAssembly SIMD (every current browser has it);
-# -O3 (after the project's -O2) unrolls and inlines them further.
-add_compile_options(-msimd128 $<$<CONFIG:Release>:-O3>)
+# -O3 (after the project's -O2) unrolls and inlines them further. Float-to-int conversions
+# without the non-trapping instructions become guarded branches in every pixel (every browser
+# with SIMD has them). Bulk memory stays off: with it the linker wants atomics for the
+# thread-local variables, which a build without threads does not have.
+add_compile_options(-msimd128 -mnontrapping-fptoint -msign-ext $<$<CONFIG:Release>:-O3>)
 add_link_options($<$<CONFIG:Release>:-O3>)
 
 # EM_ASM blocks name their arguments $0, $1...
