@@ -2,15 +2,28 @@
 #
 # snowpaint_module(NAME DIR DEPS ...)  a static library of DIR/**/*.cpp; a folder with no
 #                                      .cpp yet becomes a header-only interface library.
+# snowpaint_exclude_sources(FILE ...) leaves these files (relative to the source tree) out of
+#                                      every module: one build's alternative to another's.
 # snowpaint_tests_for_all_modules()    tests/DIR/**/*.cpp of every module -> test_NAME, run
 #                                      through CTest, one CTest entry per test case.
 # snowpaint_benchmarks()               bench/*.cpp -> one benchmark program each.
 
 set(SNOWPAINT_MODULES "" CACHE INTERNAL "")
+set(SNOWPAINT_EXCLUDED_SOURCES "")
+
+# Files of the source tree that this configuration does not compile.
+macro(snowpaint_exclude_sources)
+  foreach(file ${ARGN})
+    list(APPEND SNOWPAINT_EXCLUDED_SOURCES ${CMAKE_SOURCE_DIR}/${file})
+  endforeach()
+endmacro()
 
 function(snowpaint_module name dir)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+  if(sources AND SNOWPAINT_EXCLUDED_SOURCES)
+    list(REMOVE_ITEM sources ${SNOWPAINT_EXCLUDED_SOURCES})
+  endif()
   if(sources)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})

@@ -5,11 +5,16 @@
 // and the next item still runs. WaitIdle blocks until everything posted so far has run (never
 // call it from the worker). Stop (or destruction) drops work that has not started, waits for
 // the item that runs and joins; work posted after that is dropped.
+//
+// Built without threads (SNOWPAINT_NO_THREADS, the browser build) no worker starts: work runs
+// on the main thread through engine::MainThreadQueue (at the next frame's start, still in
+// posting order), WaitIdle runs what is queued at once, and Id() is the main thread's.
 #pragma once
 
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -30,6 +35,8 @@ public:
 
 private:
     void Run();                                // the worker's loop
+    void RunItem(std::function<void()>& work); // one item, its failure logged
+    void RunQueuedInline();                    // without threads: everything queued, here
 
     std::mutex mutex;                          // guards the three below
     std::condition_variable changed;           // work arrived, work finished or stopping
@@ -38,6 +45,7 @@ private:
     bool stopping = false;                     // the destructor has begun
     std::thread worker;                        // started last
     std::thread::id id;                        // the worker's id, kept after it is joined
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);  // without threads: guards that run
 };
 
 }  // namespace nativeplugin

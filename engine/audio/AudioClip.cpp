@@ -1,7 +1,11 @@
 // engine/audio/AudioClip.cpp - WAV decoding through SDL into mono float samples
+//
+// The browser build has no SDL and plays no sound: there DecodeWav refuses every file.
 #include "engine/audio/AudioClip.h"
 
+#ifndef __EMSCRIPTEN__
 #include <SDL.h>
+#endif
 
 #include <cstdint>
 #include <filesystem>
@@ -12,8 +16,10 @@ namespace engine {
 
 namespace {
 
-constexpr int kMaxSeconds = 60;                        // longer clips are refused: sounds here are short
 constexpr std::uintmax_t kMaxFileBytes = 64u << 20;    // larger files are not even read
+
+#ifndef __EMSCRIPTEN__
+constexpr int kMaxSeconds = 60;                        // longer clips are refused: sounds here are short
 
 // Frees SDL's buffers on every path out.
 struct WavBuffer {
@@ -23,6 +29,7 @@ struct WavBuffer {
         if (bytes != nullptr) SDL_FreeWAV(bytes);
     }
 };
+#endif
 
 }  // namespace
 
@@ -53,6 +60,14 @@ std::unique_ptr<AudioClip> AudioClip::LoadWav(const std::string& path, std::stri
     return DecodeWav(bytes.data(), bytes.size(), path, error);
 }
 
+#ifdef __EMSCRIPTEN__
+// Sounds are not decoded where none is played.
+std::unique_ptr<AudioClip> AudioClip::DecodeWav(const void*, std::size_t, const std::string& name,
+                                                std::string& error) {
+    error = "'" + name + "' is not decoded: the browser build plays no sound";
+    return nullptr;
+}
+#else
 // SDL parses the header and data; SDL_AudioCVT turns any of its formats into mono float.
 std::unique_ptr<AudioClip> AudioClip::DecodeWav(const void* bytes, std::size_t size, const std::string& name,
                                                 std::string& error) {
@@ -101,6 +116,7 @@ std::unique_ptr<AudioClip> AudioClip::DecodeWav(const void* bytes, std::size_t s
     for (float& sample : samples) sample = sample < -1.0f ? -1.0f : (sample > 1.0f ? 1.0f : sample);
     return std::make_unique<AudioClip>(name, spec.freq, std::move(samples));
 }
+#endif
 
 // ---- Queries -----------------------------------------------------------------------------------
 

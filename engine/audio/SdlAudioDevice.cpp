@@ -1,5 +1,27 @@
 // engine/audio/SdlAudioDevice.cpp - opening SDL's default audio device and its callback
+//
+// The browser build has no SDL: there the device never opens and the output stays silent.
 #include "engine/audio/SdlAudioDevice.h"
+
+#ifdef __EMSCRIPTEN__
+
+namespace engine {
+
+SdlAudioDevice::~SdlAudioDevice() = default;
+
+// No sound device in the browser build.
+bool SdlAudioDevice::Open(AudioMixer&, int, std::string& error) {
+    error = "the browser build plays no sound";
+    return false;
+}
+
+void SdlAudioDevice::Close() { subsystemStarted = false; }
+
+void SdlAudioDevice::Callback(void*, uint8_t*, int) {}
+
+}  // namespace engine
+
+#else
 
 #include <SDL.h>
 
@@ -49,3 +71,5 @@ void SdlAudioDevice::Callback(void* mixer, uint8_t* stream, int bytes) {
 }
 
 }  // namespace engine
+
+#endif  // __EMSCRIPTEN__

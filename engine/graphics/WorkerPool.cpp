@@ -3,8 +3,12 @@
 
 namespace engine {
 
-// Starts threadCount - 1 threads; the caller of Run is the last one.
+// Starts threadCount - 1 threads; the caller of Run is the last one. A build without threads
+// (SNOWPAINT_NO_THREADS) starts none: the caller does all the work.
 WorkerPool::WorkerPool(int threadCount) {
+#if SNOWPAINT_NO_THREADS
+    threadCount = 1;
+#endif
     for (int i = 1; i < threadCount; ++i) workers.emplace_back([this] { WorkerLoop(); });
 }
 

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -104,6 +105,12 @@ DataFile::ReadStatus DataFile::Read(const fs::path& file, size_t maxBytes, std::
     return status;
 }
 
+namespace {
+std::atomic<uint64_t> changeCount{0};  // files opened for writing or replaced so far
+}  // namespace
+
+uint64_t DataFile::ChangeCount() { return changeCount.load(std::memory_order_relaxed); }
+
 // O_NOFOLLOW refuses a link as the last component; O_NONBLOCK keeps a FIFO from blocking.
 // `flags` holds the access mode (O_WRONLY, O_RDWR) and extras such as O_APPEND.
 FileDescriptor DataFile::OpenForWriting(const fs::path& file, int flags, std::string& error) {
@@ -123,6 +130,7 @@ FileDescriptor DataFile::OpenForWriting(const fs::path& file, int flags, std::st
         error = "cannot write " + file.string() + ": it is " + KindOf(info.st_mode) + ", not a regular file";
         return FileDescriptor();
     }
+    changeCount.fetch_add(1, std::memory_order_relaxed);
     return out;
 }
 
@@ -156,6 +164,7 @@ bool DataFile::Replace(const fs::path& file, std::string_view bytes, std::string
         ::unlink(temporary.c_str());
         return false;
     }
+    changeCount.fetch_add(1, std::memory_order_relaxed);
     if (!SyncFolder(file.parent_path())) {
         error = SystemError("cannot flush the folder of " + file.string());
         return false;

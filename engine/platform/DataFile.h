@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -54,6 +55,9 @@ public:
     static bool WriteAll(int fd, std::string_view bytes);          // every byte, retrying short writes
     static bool SyncFolder(const std::filesystem::path& folder);   // flushes the folder's entries
     static std::string SystemError(const std::string& what);      // "what: strerror(errno)"
+    // Files opened for writing or replaced so far: where files live in memory (the browser
+    // build) the backend copies them to lasting storage when this moves.
+    static uint64_t ChangeCount();
 };
 
 }  // namespace engine

@@ -33,7 +33,9 @@ std::string RefusalOf(const std::string& path, bool mustBeAbsolute) {
     return std::string();
 }
 
-// One worker thread runs every asynchronous load, in order.
+// One worker thread runs every asynchronous load, in order. Built without threads
+// (SNOWPAINT_NO_THREADS) the caller runs the load at once; its completion handlers still
+// arrive through the main-thread queue.
 class LoadWorker {
 public:
     static LoadWorker& Instance() {
@@ -42,6 +44,10 @@ public:
     }
 
     void Enqueue(std::function<void()> job) {
+#if SNOWPAINT_NO_THREADS
+        job();
+        return;
+#endif
         std::lock_guard lock(mutex);
         queue.push_back(std::move(job));
         if (!thread.joinable()) thread = std::thread([this] { Run(); });

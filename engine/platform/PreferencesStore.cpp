@@ -8,6 +8,10 @@
 // an idle writer puts a change on disk within one write's time. Save() waits until the generation
 // it saw is saved or a write of it has failed. A store that could not be read when it was opened
 // is never written over (`keptReason` says why).
+//
+// Built without threads (SNOWPAINT_NO_THREADS, the browser build) there is no writer: a change
+// asks the main-thread queue for one write at the start of the next frame, and Save and
+// SaveSoon write on the calling thread.
 #include "engine/platform/PreferencesStore.h"
 
 #include <condition_variable>
@@ -16,6 +20,7 @@
 #include <mutex>
 #include <thread>
 
+#include "engine/core/MainThreadQueue.h"
 #include "engine/platform/DataFolders.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/PreferencesFile.h"
@@ -23,6 +28,10 @@
 namespace engine {
 
 namespace fs = std::filesystem;
+
+#ifndef SNOWPAINT_NO_THREADS
+#define SNOWPAINT_NO_THREADS 0
+#endif
 
 namespace {
 
@@ -130,9 +139,15 @@ void WriterLoop() {
 // Saves what is pending when the process exits normally.
 void ShutdownAtExit() { PreferencesStore::Shutdown(); }
 
-// Starts the writer on first need (lock held); none starts while Shutdown is stopping one.
+// Starts the writer on first need (lock held); none starts while Shutdown is stopping one,
+// and none ever without threads (false: the caller writes or schedules the write itself).
 bool EnsureWriterLocked(StoreState& state) {
     if (state.stopping) return false;
+#if SNOWPAINT_NO_THREADS
+    if (!state.exitHandlerInstalled) std::atexit(ShutdownAtExit);
+    state.exitHandlerInstalled = true;
+    return false;
+#endif
     if (!state.writerStarted) {
         state.writerStarted = true;
         state.writer = std::thread(WriterLoop);
@@ -142,11 +157,18 @@ bool EnsureWriterLocked(StoreState& state) {
     return true;
 }
 
+// Without a writer: a write of everything changed so far at the next frame's start. Every
+// change asks (a later ask finds nothing left to write), so a dropped queue loses no write.
+void ScheduleInlineWrite() {
+    MainThreadQueue::Post([] { PreferencesStore::Save(); });
+}
+
 // Records a change and lets the writer know (lock held).
 void ChangedLocked(StoreState& state) {
     ++state.generation;
     state.pending = true;
     if (EnsureWriterLocked(state)) state.wakeWriter.notify_one();
+    else if (SNOWPAINT_NO_THREADS && !state.stopping) ScheduleInlineWrite();
 }
 
 // Stores a value unless the key already holds exactly it (floats compared bit for bit).
@@ -260,9 +282,12 @@ bool PreferencesStore::Save() {
 // Asks for a write without waiting.
 void PreferencesStore::SaveSoon() {
     StoreState& state = State();
-    std::lock_guard lock(state.mutex);
+    std::unique_lock lock(state.mutex);
     if (state.file.empty() || state.generation == state.savedGeneration) return;
-    if (!EnsureWriterLocked(state)) return;
+    if (!EnsureWriterLocked(state)) {
+        if (SNOWPAINT_NO_THREADS) WriteLocked(state, lock);
+        return;
+    }
     state.urgent = true;
     state.wakeWriter.notify_one();
 }
@@ -277,6 +302,11 @@ void PreferencesStore::SetAutoSaveDelay(std::chrono::milliseconds delay) {
 // Lets the writer write what is pending and waits for it to end. A later change starts a new
 // writer (so the store keeps working if anything still runs during exit).
 void PreferencesStore::Shutdown() {
+    // Without threads there is no writer to stop: what is pending is written here.
+    if (SNOWPAINT_NO_THREADS) {
+        Save();
+        return;
+    }
     StoreState& state = State();
     std::thread writer;
     {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/MainThreadQueue.h"
 #include "engine/java/JavaBridge.h"
 #include "engine/java/JavaClass.h"
 #include "engine/platform/Log.h"
@@ -81,11 +82,18 @@ TEST_F(PluginHostTest, CallbacksRunOnThePluginThreadInOrder) {
     echo.CallStatic("Echo", {Value("one"), engine::BoxProxy(proxy)});
     echo.CallStatic("Echo", {Value(), engine::BoxProxy(proxy)});
     echo.CallStatic("Echo", {Value("three"), engine::BoxProxy(proxy)});
+    if (SNOWPAINT_NO_THREADS) {
+        // Without threads the callbacks wait for the next frame's start, never run inside the call.
+        EXPECT_TRUE(proxy->Messages().empty());
+        engine::MainThreadQueue::Drain();
+    }
     ASSERT_TRUE(proxy->WaitFor(3));
     EXPECT_EQ(proxy->Messages(), (std::vector<std::string>{"one", "<null>", "three"}));
     for (std::thread::id thread : proxy->Threads()) {
         EXPECT_EQ(thread, host->ThreadId());
-        EXPECT_NE(thread, std::this_thread::get_id());
+        if (!SNOWPAINT_NO_THREADS) {
+            EXPECT_NE(thread, std::this_thread::get_id());
+        }
     }
 }
 
@@ -100,6 +108,7 @@ TEST_F(PluginHostTest, ACallbackThatNoOverloadTakesIsLoggedAndTheNextStillRuns) 
     echo.CallStatic("Echo", {Value("lost"), engine::BoxProxy(std::make_shared<Silent>())});
     auto proxy = std::make_shared<plugintest::RecordingProxy>();
     echo.CallStatic("Echo", {Value("kept"), engine::BoxProxy(proxy)});
+    if (SNOWPAINT_NO_THREADS) host->WaitIdle();  // runs the queued callbacks here
     ASSERT_TRUE(proxy->WaitFor(1));
     host->WaitIdle();
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "No overload takes the call"));
@@ -110,7 +119,9 @@ TEST_F(PluginHostTest, EveryHostHasItsOwnClassesAndThread) {
     plugintest::TempFolder otherFolder;
     nativeplugin::PluginHost other(otherFolder.Path());
     EXPECT_NE(other.FindClass(EchoClass::kClassName), host->FindClass(EchoClass::kClassName));
-    EXPECT_NE(other.ThreadId(), host->ThreadId());
+    if (!SNOWPAINT_NO_THREADS) {  // else both are the main thread
+        EXPECT_NE(other.ThreadId(), host->ThreadId());
+    }
 }
 
 TEST(PluginClassRegistry, AClassNameRegisteredTwiceIsRefused) {

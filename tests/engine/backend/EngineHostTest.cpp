@@ -133,7 +133,7 @@ TEST_F(EngineHostTest, OnlyOneHostAndItsHooksLeaveWithIt) {
     {
         EngineHost host(platform, {.threadCount = 3, .platform = RuntimePlatform::LinuxPlayer});
         EXPECT_EQ(EngineHost::Current(), &host);
-        EXPECT_EQ(Graphics::ThreadCount(), 3);
+        EXPECT_EQ(Graphics::ThreadCount(), SNOWPAINT_NO_THREADS ? 1 : 3) << "a build without threads renders on one";
         EXPECT_EQ(Application::Platform(), RuntimePlatform::LinuxPlayer);
         RecordingPlatform other;
         EXPECT_THROW(EngineHost second(other), runtime::InvalidOperationError);

@@ -4,6 +4,7 @@
 // that runs only one PreferencesCrashChild test and an environment variable naming the folder,
 // so the child uses the store exactly as the game does, from a fresh process.
 #include "engine/platform/PreferencesStore.h"
+#include "engine/core/MainThreadQueue.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -143,6 +144,8 @@ TEST(PreferencesCrashChild, CompletesALevelAndWaits) {
     if (folder == nullptr || level == nullptr) GTEST_SKIP() << "runs only as the child of the crash tests";
     PreferencesStore::Open(folder);
     PreferencesStore::SetInt("Level", std::atoi(level));  // no Save(): the game does not ask for one
+    // Without threads the write waits for the next frame's start, which the game's loop reaches.
+    if (SNOWPAINT_NO_THREADS) engine::MainThreadQueue::Drain();
     testsupport::ChildProcess::SignalParent();
     while (true) pause();
 }

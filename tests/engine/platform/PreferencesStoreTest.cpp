@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "TestFolder.h"
+#include "engine/core/MainThreadQueue.h"
 #include "engine/platform/Crc32.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/PreferencesFile.h"
@@ -130,7 +131,9 @@ TEST_F(PreferencesStoreTest, DeletionsAreSaved) {
 
 TEST_F(PreferencesStoreTest, AChangeIsWrittenSoonWithoutAskingForASave) {
     PreferencesStore::SetInt("Level", 12);
-    // No Save(): the background writer must put it on disk on its own.
+    // No Save(): the background writer must put it on disk on its own; without threads the
+    // start of the next frame (the main-thread queue) does.
+    if (SNOWPAINT_NO_THREADS) engine::MainThreadQueue::Drain();
     PreferenceEntries onDisk;
     for (int attempt = 0; attempt < 500; ++attempt) {
         std::string error;
@@ -145,6 +148,28 @@ TEST_F(PreferencesStoreTest, AChangeIsWrittenSoonWithoutAskingForASave) {
     EXPECT_EQ(std::get<int32_t>(onDisk.at("Level")), 12);
     EXPECT_EQ(CountFilesStartingWith(folder.Path(), "preferences.store.tmp-"), 0);
 }
+
+#if SNOWPAINT_NO_THREADS
+TEST_F(PreferencesStoreTest, WithoutThreadsChangesWaitForTheNextFrameStart) {
+    engine::MainThreadQueue::Clear();  // a dropped queue loses no later write
+    PreferencesStore::SetInt("Level", 3);
+    PreferencesStore::SetString("Name", "snow");
+    std::string error;
+    auto before = PreferencesFile::Decode(ReadFile(PreferencesStore::FilePath()), error);
+    EXPECT_FALSE(before && before->count("Level") != 0) << "nothing is written inside the frame";
+    engine::MainThreadQueue::Drain();
+    auto after = PreferencesFile::Decode(ReadFile(PreferencesStore::FilePath()), error);
+    ASSERT_TRUE(after) << error;
+    EXPECT_EQ(std::get<int32_t>(after->at("Level")), 3);
+    EXPECT_EQ(std::get<std::string>(after->at("Name")), "snow");
+    PreferencesStore::SetInt("Level", 4);
+    PreferencesStore::SaveSoon();  // writes at once: there is no writer to ask
+    after = PreferencesFile::Decode(ReadFile(PreferencesStore::FilePath()), error);
+    ASSERT_TRUE(after) << error;
+    EXPECT_EQ(std::get<int32_t>(after->at("Level")), 4);
+    engine::MainThreadQueue::Drain();
+}
+#endif
 
 TEST_F(PreferencesStoreTest, ChangesFromManyThreadsAllReachTheFile) {
     std::vector<std::thread> threads;
