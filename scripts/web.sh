@@ -57,8 +57,12 @@ cmake -S "$root" -B "$native" -DCMAKE_BUILD_TYPE=Release -DSNOWPAINT_TESTS=ON -D
   -DSNOWPAINT_IMAGE_BACKEND=stb -DSNOWPAINT_THREADS=OFF "${launcher[@]}" >/dev/null
 native_tests=(test_engine_graphics test_engine_ui test_engine_platform test_engine_backend test_nativeplugin)
 cmake --build "$native" -j "${JOBS:-4}" --target "${native_tests[@]}"
+# The desktop games service answers from its own thread and is left out of the page
+# (cmake/Web.cmake), so its end-to-end tests do not belong to the page's choices.
+declare -A native_filter=([test_nativeplugin]="-GamesServiceTest.*:GamesCrashTest.*")
 for program in "${native_tests[@]}"; do
-  (cd "$native" && SNOWPAINT_SOURCE_DIR="$root" "./$program" --gtest_brief=1) || { echo "web: $program failed (stb, no threads)" >&2; exit 1; }
+  (cd "$native" && SNOWPAINT_SOURCE_DIR="$root" "./$program" --gtest_brief=1 \
+     "--gtest_filter=${native_filter[$program]:-*}") || { echo "web: $program failed (stb, no threads)" >&2; exit 1; }
 done
 echo "web: the stb and no-thread test programs passed"
 # The browser build's number conversions (cmake/web/LibcxxCompat.h) against the system's.

@@ -1,6 +1,7 @@
 // ImageCodec: PNG through libpng's simplified interface (which traps its own errors), JPEG
 // through libjpeg with an error handler that jumps back instead of exiting the process.
 #include "engine/graphics/ImageCodec.h"
+#include "engine/graphics/ImageSizeLimit.h"
 
 #include <csetjmp>
 #include <cstdio>
@@ -14,22 +15,6 @@
 namespace engine {
 
 namespace {
-
-// Refused from the file's header, before any pixel memory is set aside: a side longer than
-// kMaxDimension, or more than kMaxPixels in all (64 MB of RGBA).
-constexpr unsigned kMaxDimension = 8192;
-constexpr unsigned long long kMaxPixels = 4096ull * 4096ull;
-
-// Empty when an image of width x height may be decoded, else why not.
-std::string SizeRefusal(unsigned long long width, unsigned long long height) {
-    const std::string size = std::to_string(width) + "x" + std::to_string(height);
-    if (width == 0 || height == 0) return "image size " + size + " has no pixels";
-    if (width > kMaxDimension || height > kMaxDimension)
-        return "image size " + size + " is not supported (at most " + std::to_string(kMaxDimension) + " pixels a side)";
-    if (width * height > kMaxPixels)
-        return "image size " + size + " is not supported (at most " + std::to_string(kMaxPixels) + " pixels)";
-    return {};
-}
 
 // libjpeg error manager that remembers the message and jumps back to the caller.
 struct JpegErrorTrap {
@@ -68,7 +53,7 @@ bool DecodeJpegRaw(const std::uint8_t* data, std::size_t size, DecodedImage* ima
     // copied out in its own scope: no string may be alive when libjpeg jumps back.
     bool refused = false;
     {
-        const std::string refusal = SizeRefusal(info.image_width, info.image_height);
+        const std::string refusal = ImageSizeRefusal(info.image_width, info.image_height);
         refused = !refusal.empty();
         if (refused) std::snprintf(error, JMSG_LENGTH_MAX, "%s", refusal.c_str());
     }
@@ -162,7 +147,7 @@ bool ImageCodec::DecodePng(const std::uint8_t* data, std::size_t size, DecodedIm
         return false;
     }
     // Only the header has been read: the size decides before the pixels are allocated.
-    const std::string refusal = SizeRefusal(png.width, png.height);
+    const std::string refusal = ImageSizeRefusal(png.width, png.height);
     if (!refusal.empty()) {
         error = refusal;
         png_image_free(&png);

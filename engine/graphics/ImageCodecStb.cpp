@@ -4,6 +4,7 @@
 // build, where libpng and libjpeg are not at hand). Same contract: decoding never throws, a
 // damaged file gives false and the decoder's reason.
 #include "engine/graphics/ImageCodec.h"
+#include "engine/graphics/ImageSizeLimit.h"
 
 #include <cstring>
 #include <mutex>
@@ -22,7 +23,6 @@ namespace engine {
 
 namespace {
 
-constexpr int kMaxDimension = 16384;  // larger images are refused rather than allocated
 
 // stb_image keeps its failure reason in one global: decodes take turns so it stays theirs.
 std::mutex& DecoderLock() {
@@ -50,8 +50,9 @@ bool DecodeWithStb(const std::uint8_t* data, std::size_t size, DecodedImage& ima
         error = FailureReason();
         return false;
     }
-    if (width <= 0 || height <= 0 || width > kMaxDimension || height > kMaxDimension) {
-        error = "image size " + std::to_string(width) + "x" + std::to_string(height) + " is not supported";
+    const std::string refusal = ImageSizeRefusal(width < 0 ? 0 : width, height < 0 ? 0 : height);
+    if (!refusal.empty()) {
+        error = refusal;
         return false;
     }
     stbi_uc* pixels = stbi_load_from_memory(data, length, &width, &height, &channels, 4);
