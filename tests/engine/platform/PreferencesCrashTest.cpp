@@ -79,8 +79,10 @@ int CounterOnDisk(const std::filesystem::path& folder) {
     return std::get<int32_t>(entries->at("Counter"));
 }
 
-// The step whose text this is (its first line starts with step * 7), or -1 for no step's text.
+// The step whose text this is (its first line starts with step * 7), 0 before any step has
+// set one (no text yet), or -1 for text that is no step's.
 int StepOfText(const std::string& text) {
+    if (text.empty()) return 0;
     const int first = std::atoi(text.c_str());
     if (first % 7 != 0) return -1;
     return text == TextFor(first / 7) ? first / 7 : -1;
