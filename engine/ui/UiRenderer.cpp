@@ -3,6 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/graphics/Texture.h"
 
@@ -28,6 +32,88 @@ int WrapIndex(int index, int size, bool clamp) {
     index %= size;
     return index < 0 ? index + size : index;
 }
+
+// Exact x / 255 for 0 <= x <= 65534.
+inline uint32_t Div255(uint32_t x) { return (x + 1 + (x >> 8)) >> 8; }
+
+#if defined(__SSE2__)
+// A texel as four 16-bit channels in the low half of a register.
+inline __m128i Widen(Color32 texel) {
+    int32_t bits;
+    std::memcpy(&bits, &texel, 4);
+    return _mm_unpacklo_epi8(_mm_cvtsi32_si128(bits), _mm_setzero_si128());
+}
+
+// Four 16-bit channels (0..255) back to a texel.
+inline Color32 Narrow(__m128i channels) {
+    const int32_t bits = _mm_cvtsi128_si32(_mm_packus_epi16(channels, channels));
+    uint8_t bytes[4];
+    std::memcpy(bytes, &bits, 4);
+    return Color32(bytes[0], bytes[1], bytes[2], bytes[3]);
+}
+
+// Exact x / 255 per 16-bit lane, 0 <= x <= 65534.
+inline __m128i Div255(__m128i x) {
+    const __m128i sum = _mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8));
+    return _mm_srli_epi16(sum, 8);
+}
+#endif
+
+// Bilinear sample of texture at 16.16 fixed-point texel positions (texel centres at .5
+// already subtracted), channels 0..255: vertical then horizontal lerp with 8-bit weights.
+struct BilinearRow {
+    const Color32* row0;   // the texel row below the sample
+    const Color32* row1;   // the one above
+    uint32_t ty;           // weight of row1, 0..255 (of 256)
+};
+
+// The texel column pair for a 16.16 position and its weight.
+inline void Columns(int64_t fx, int width, bool clamp, int& xa, int& xb, uint32_t& tx) {
+    xa = static_cast<int>(fx >> 16);
+    tx = static_cast<uint32_t>(fx >> 8) & 0xFF;
+    xb = xa + 1;
+    if (static_cast<unsigned>(xa) >= static_cast<unsigned>(width - 1)) {
+        xb = WrapIndex(xb, width, clamp);
+        xa = WrapIndex(xa, width, clamp);
+    }
+}
+
+#if defined(__SSE2__)
+// One bilinear sample as four 16-bit channels.
+inline __m128i SampleBilinear(const BilinearRow& row, int xa, int xb, uint32_t tx) {
+    const __m128i zero = _mm_setzero_si128();
+    auto pair = [zero](const Color32* texels, int a, int b) {
+        int32_t bitsA, bitsB;
+        std::memcpy(&bitsA, texels + a, 4);
+        std::memcpy(&bitsB, texels + b, 4);
+        return _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(bitsA), _mm_cvtsi32_si128(bitsB)), zero);
+    };
+    const __m128i low = pair(row.row0, xa, xb), high = pair(row.row1, xa, xb);
+    const __m128i wy1 = _mm_set1_epi16(static_cast<int16_t>(row.ty));
+    const __m128i wy0 = _mm_set1_epi16(static_cast<int16_t>(256 - row.ty));
+    // Vertical: (low * (256 - ty) + high * ty) / 256 for both columns (fits 16 bits unsigned).
+    const __m128i column = _mm_srli_epi16(
+        _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(low, wy0), _mm_mullo_epi16(high, wy1)), _mm_set1_epi16(128)), 8);
+    // Horizontal: column a * (256 - tx) + column b * tx, rounded.
+    const __m128i wx = _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<int16_t>(256 - tx)),
+                                          _mm_set1_epi16(static_cast<int16_t>(tx)));
+    const __m128i weighted = _mm_mullo_epi16(column, wx);
+    const __m128i sum = _mm_add_epi16(_mm_add_epi16(weighted, _mm_srli_si128(weighted, 8)), _mm_set1_epi16(128));
+    return _mm_srli_epi16(sum, 8);
+}
+#else
+// One bilinear sample, channels 0..255.
+inline Color32 SampleBilinear(const BilinearRow& row, int xa, int xb, uint32_t tx) {
+    const Color32 a = row.row0[xa], b = row.row0[xb], c = row.row1[xa], d = row.row1[xb];
+    auto lerp = [&](uint32_t p, uint32_t q, uint32_t r, uint32_t s) {
+        const uint32_t left = (p * (256 - row.ty) + r * row.ty + 128) >> 8;
+        const uint32_t right = (q * (256 - row.ty) + s * row.ty + 128) >> 8;
+        return static_cast<uint8_t>((left * (256 - tx) + right * tx + 128) >> 8);
+    };
+    return Color32(lerp(a.r, b.r, c.r, d.r), lerp(a.g, b.g, c.g, d.g), lerp(a.b, b.b, c.b, d.b),
+                   lerp(a.a, b.a, c.a, d.a));
+}
+#endif
 
 }  // namespace
 
@@ -75,10 +161,20 @@ inline void UiRenderer::Blend(Color32& dst, uint32_t r, uint32_t g, uint32_t b, 
         return;
     }
     const uint32_t keep = 255 - a;
-    dst.r = static_cast<uint8_t>((r * a + dst.r * keep + 127) / 255);
-    dst.g = static_cast<uint8_t>((g * a + dst.g * keep + 127) / 255);
-    dst.b = static_cast<uint8_t>((b * a + dst.b * keep + 127) / 255);
-    dst.a = static_cast<uint8_t>(a + (dst.a * keep + 127) / 255);
+#if defined(__SSE2__)
+    // The alpha lane blends a source of 255: a * 255 / 255 + dstA * keep / 255, as below.
+    const __m128i source = _mm_setr_epi16(static_cast<int16_t>(r), static_cast<int16_t>(g),
+                                          static_cast<int16_t>(b), 255, 0, 0, 0, 0);
+    const __m128i mixed = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(source, _mm_set1_epi16(static_cast<int16_t>(a))),
+                                                      _mm_mullo_epi16(Widen(dst), _mm_set1_epi16(static_cast<int16_t>(keep)))),
+                                        _mm_set1_epi16(127));
+    dst = Narrow(Div255(mixed));
+#else
+    dst.r = static_cast<uint8_t>(Div255(r * a + dst.r * keep + 127));
+    dst.g = static_cast<uint8_t>(Div255(g * a + dst.g * keep + 127));
+    dst.b = static_cast<uint8_t>(Div255(b * a + dst.b * keep + 127));
+    dst.a = static_cast<uint8_t>(a + Div255(dst.a * keep + 127));
+#endif
 }
 
 // Flat colour over a rectangle.
@@ -130,14 +226,39 @@ void UiRenderer::DrawTexture(const Rect& rect, const Texture& texture, const Rec
         }
         return;
     }
+    // Integer bilinear: 16.16 texel positions (centres at .5) along the row, 8-bit weights.
+    const Color32* pixels = texture.Data();
+    const int64_t step = static_cast<int64_t>(std::llround(du * tw * 65536.0));
+    const int64_t start = static_cast<int64_t>(std::llround((u0 * tw - 0.5) * 65536.0));
+    const uint32_t factors[4] = {tr, tg, tb, ta};
+    const bool tinted = tr != 256 || tg != 256 || tb != 256 || ta != 256;
     for (int y = box.y0; y < box.y1; ++y) {
-        const float v = static_cast<float>(uv.y + (y + 0.5 - rect.y) * dv);
+        const double fy = (uv.y + (y + 0.5 - rect.y) * dv) * th - 0.5;
+        const double floorY = std::floor(fy);
+        const int ya = static_cast<int>(floorY);
+        BilinearRow rows;
+        rows.row0 = pixels + static_cast<ptrdiff_t>(WrapIndex(ya, th, clamp)) * tw;
+        rows.row1 = pixels + static_cast<ptrdiff_t>(WrapIndex(ya + 1, th, clamp)) * tw;
+        rows.ty = std::min<uint32_t>(255, static_cast<uint32_t>((fy - floorY) * 256.0));
         Color32* row = target.pixels + static_cast<ptrdiff_t>(y) * target.stride;
-        double u = u0;
-        for (int x = box.x0; x < box.x1; ++x, u += du) {
-            const Color c = texture.SampleBilinear(static_cast<float>(u), v);
-            Blend(row[x], (ToByte(c.r) * tr) >> 8, (ToByte(c.g) * tg) >> 8, (ToByte(c.b) * tb) >> 8,
-                  (ToByte(c.a) * ta) >> 8);
+        int64_t fx = start;
+        for (int x = box.x0; x < box.x1; ++x, fx += step) {
+            int xa, xb;
+            uint32_t tx;
+            Columns(fx, tw, clamp, xa, xb, tx);
+#if defined(__SSE2__)
+            __m128i c = SampleBilinear(rows, xa, xb, tx);
+            if (tinted)
+                c = _mm_srli_epi16(_mm_mullo_epi16(c, _mm_setr_epi16(static_cast<int16_t>(factors[0]), static_cast<int16_t>(factors[1]),
+                                                                     static_cast<int16_t>(factors[2]), static_cast<int16_t>(factors[3]),
+                                                                     0, 0, 0, 0)), 8);
+            const Color32 texel = Narrow(c);
+            Blend(row[x], texel.r, texel.g, texel.b, texel.a);
+#else
+            const Color32 texel = SampleBilinear(rows, xa, xb, tx);
+            Blend(row[x], (texel.r * factors[0]) >> 8, (texel.g * factors[1]) >> 8, (texel.b * factors[2]) >> 8,
+                  (texel.a * factors[3]) >> 8);
+#endif
         }
     }
 }

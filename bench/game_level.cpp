@@ -1,0 +1,111 @@
+// A whole level of play replayed by the built-in player at fixed 60 Hz steps: every frame of
+// it timed (charge, sweep, the result popup's fade-in, shown and fade-out frames, the next
+// level's start), as a player sees them. Arguments: frame width, height and renderer threads
+// (1280 x 720 x 1, 1920 x 1080 x 1 and x 2, 3840 x 2160 x 4). Counters, in milliseconds: the
+// median, 99th percentile and worst frame of the level (p50, p99, max), the same for the frames
+// while the popup is on screen (popup_p50, popup_p99, popup_max), and the worst frame's split
+// (worst_update, worst_cameras, worst_canvases, worst_present). The reported time is the mean
+// frame. Each repetition plays the next level from a fresh store.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "engine/backend/HeadlessBackend.h"
+#include "engine/core/SceneObject.h"
+#include "engine/graphics/FrameProbe.h"
+#include "engine/java/JavaBridge.h"
+#include "engine/platform/PreferencesStore.h"
+#include "engine/ui/CanvasGroup.h"
+#include "game/Config.h"
+#include "game/autoplay/AutoPlayer.h"
+#include "game/scene/GameScene.h"
+#include "nativeplugin/PluginHost.h"
+
+namespace {
+
+// The level scene with the built-in player about to play one level.
+class PlayedLevel {
+public:
+    PlayedLevel(int width, int height, int threads)
+        : plugin(std::make_shared<nativeplugin::PluginHost>(std::filesystem::temp_directory_path() / "snowpaint-bench-level")),
+          backend(engine::HeadlessOptions{.width = width, .height = height, .threadCount = threads}) {
+        Snowpaint::Configuration::Config::Init();
+        parts = Snowpaint::BuildGameScene();
+        engine::SceneObject* object = engine::SceneObject::Create("AutoPlayer");
+        player = object->AddComponent<Snowpaint::AutoPlayer>();
+        player->snow = parts.snow;
+        player->crosshair = parts.crosshair.crosshair;
+        player->levelPanel = parts.levelPanel.panel;
+        player->resultPopup = parts.resultPopup.popup;
+        player->camera = parts.camera;
+        player->levelsToPlay = 1;
+        backend.Step(2);   // the first frames load and lay out
+    }
+
+    // Whether the result popup shows this frame (fading or shown).
+    bool PopupShown() const {
+        return parts.resultPopup.root->ActiveInHierarchy() && parts.resultPopup.group->Alpha() > 0.0f;
+    }
+
+    engine::ScopedJavaHost plugin;
+    engine::HeadlessBackend backend;
+    Snowpaint::GameSceneParts parts;
+    Snowpaint::AutoPlayer* player = nullptr;
+};
+
+void Level(benchmark::State& state) {
+    engine::PreferencesStore::Open(std::filesystem::temp_directory_path() / "snowpaint-bench-level-prefs");
+    engine::PreferencesStore::DeleteAll();
+    PlayedLevel level(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                      static_cast<int>(state.range(2)));
+    std::vector<double> all, popup;
+    engine::FramePhases worst;
+    for (auto _ : state) {
+        engine::FrameProbe probe;
+        std::vector<bool> popupFrames;
+        while (!level.player->Finished() && !level.player->Failed()) {
+            level.backend.Step(1);
+            popupFrames.push_back(level.PopupShown());
+        }
+        double total = 0.0;
+        for (size_t i = 0; i < probe.Frames().size(); ++i) {
+            const engine::FramePhases& frame = probe.Frames()[i];
+            all.push_back(frame.Total());
+            if (i < popupFrames.size() && popupFrames[i]) popup.push_back(frame.Total());
+            if (frame.Total() > worst.Total()) worst = frame;
+            total += frame.Total();
+        }
+        state.SetIterationTime(total / 1000.0 / static_cast<double>(std::max<size_t>(1, probe.Frames().size())));
+    }
+    if (level.player->Failed()) state.SkipWithError(level.player->Failure().c_str());
+    double max = 0.0, popupMax = 0.0;
+    for (double value : all) max = std::max(max, value);
+    for (double value : popup) popupMax = std::max(popupMax, value);
+    state.counters["frames"] = static_cast<double>(all.size());
+    state.counters["p50"] = engine::FrameProbe::Quantile(all, 0.5);
+    state.counters["p99"] = engine::FrameProbe::Quantile(all, 0.99);
+    state.counters["max"] = max;
+    state.counters["popup_frames"] = static_cast<double>(popup.size());
+    state.counters["popup_p50"] = engine::FrameProbe::Quantile(popup, 0.5);
+    state.counters["popup_p99"] = engine::FrameProbe::Quantile(popup, 0.99);
+    state.counters["popup_max"] = popupMax;
+    state.counters["worst_update"] = worst.update;
+    state.counters["worst_cameras"] = worst.cameras;
+    state.counters["worst_canvases"] = worst.canvases;
+    state.counters["worst_present"] = worst.present;
+}
+
+BENCHMARK(Level)
+    ->Args({1280, 720, 1})
+    ->Args({1920, 1080, 1})
+    ->Args({1920, 1080, 2})
+    ->Args({3840, 2160, 4})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();
