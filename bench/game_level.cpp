@@ -4,7 +4,8 @@
 // (1280 x 720 x 1, 1920 x 1080 x 1 and x 2, 3840 x 2160 x 4). Counters, in milliseconds: the
 // median, 99th percentile and worst frame of the level (p50, p99, max), the same for the frames
 // while the popup is on screen (popup_p50, popup_p99, popup_max), and the worst frame's split
-// (worst_update, worst_cameras, worst_canvases, worst_present). The reported time is the mean
+// (worst_update, worst_cameras, worst_canvases, worst_present) and the popup frames' mean split
+// (popup_update, popup_cameras, popup_canvases). The reported time is the mean
 // frame. Each repetition plays the next level from a fresh store.
 #include <benchmark/benchmark.h>
 
@@ -61,7 +62,7 @@ void Level(benchmark::State& state) {
     PlayedLevel level(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
                       static_cast<int>(state.range(2)));
     std::vector<double> all, popup;
-    engine::FramePhases worst;
+    engine::FramePhases worst, popupSum;
     for (auto _ : state) {
         engine::FrameProbe probe;
         std::vector<bool> popupFrames;
@@ -73,7 +74,13 @@ void Level(benchmark::State& state) {
         for (size_t i = 0; i < probe.Frames().size(); ++i) {
             const engine::FramePhases& frame = probe.Frames()[i];
             all.push_back(frame.Total());
-            if (i < popupFrames.size() && popupFrames[i]) popup.push_back(frame.Total());
+            if (i < popupFrames.size() && popupFrames[i]) {
+                popup.push_back(frame.Total());
+                popupSum.update += frame.update;
+                popupSum.cameras += frame.cameras;
+                popupSum.canvases += frame.canvases;
+                popupSum.present += frame.present;
+            }
             if (frame.Total() > worst.Total()) worst = frame;
             total += frame.Total();
         }
@@ -91,6 +98,10 @@ void Level(benchmark::State& state) {
     state.counters["popup_p50"] = engine::FrameProbe::Quantile(popup, 0.5);
     state.counters["popup_p99"] = engine::FrameProbe::Quantile(popup, 0.99);
     state.counters["popup_max"] = popupMax;
+    const double popupCount = static_cast<double>(std::max<size_t>(1, popup.size()));
+    state.counters["popup_update"] = popupSum.update / popupCount;
+    state.counters["popup_cameras"] = popupSum.cameras / popupCount;
+    state.counters["popup_canvases"] = popupSum.canvases / popupCount;
     state.counters["worst_update"] = worst.update;
     state.counters["worst_cameras"] = worst.cameras;
     state.counters["worst_canvases"] = worst.canvases;

@@ -8,7 +8,9 @@
 #include <emmintrin.h>
 #endif
 
+#include "engine/graphics/Graphics.h"
 #include "engine/graphics/Texture.h"
+#include "engine/graphics/WorkerPool.h"
 
 namespace engine {
 
@@ -56,6 +58,32 @@ inline Color32 Narrow(__m128i channels) {
 inline __m128i Div255(__m128i x) {
     const __m128i sum = _mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8));
     return _mm_srli_epi16(sum, 8);
+}
+
+// Two pixels' "over" in 16-bit lanes: src * a + dst * (255 - a), rounded / 255, with the
+// source alpha lane taken as 255 so alpha accumulates a + dstA * (1 - a). Exact for every a
+// (0 keeps dst, 255 takes src), so it needs no branches.
+inline __m128i BlendPair(__m128i src, __m128i dst) {
+    const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(src, 0xFF), 0xFF);
+    const __m128i keep = _mm_sub_epi16(_mm_set1_epi16(255), alpha);
+    const __m128i opaque = _mm_or_si128(src, _mm_setr_epi16(0, 0, 0, 255, 0, 0, 0, 255));
+    const __m128i mixed = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(opaque, alpha), _mm_mullo_epi16(dst, keep)),
+                                        _mm_set1_epi16(127));
+    return Div255(mixed);
+}
+
+// Four straight-alpha source pixels (packed bytes) over four destination pixels.
+inline void Blend4(Color32* dst, __m128i src) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
+    const __m128i low = BlendPair(_mm_unpacklo_epi8(src, zero), _mm_unpacklo_epi8(old, zero));
+    const __m128i high = BlendPair(_mm_unpackhi_epi8(src, zero), _mm_unpackhi_epi8(old, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_packus_epi16(low, high));
+}
+
+// One straight-alpha source pixel (16-bit lanes in the low half) over dst.
+inline void Blend1(Color32& dst, __m128i src) {
+    dst = Narrow(BlendPair(src, Widen(dst)));
 }
 #endif
 
@@ -179,25 +207,60 @@ inline void UiRenderer::Blend(Color32& dst, uint32_t r, uint32_t g, uint32_t b, 
 
 // Flat colour over a rectangle.
 void UiRenderer::FillRect(const Rect& rect, Color color) {
+    if (recording) {
+        Command command;
+        command.kind = CommandKind::Fill;
+        command.clip = clip;
+        command.rect = rect;
+        command.color = color;
+        commands.push_back(command);
+        return;
+    }
     const PixelBox box = Cover(rect);
     if (box.IsEmpty() || target.pixels == nullptr) return;
-    const uint32_t r = ToByte(color.r), g = ToByte(color.g), b = ToByte(color.b), a = ToByte(color.a);
+    FillBox(box, ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a));
+}
+
+// One straight-alpha colour (bytes) over every pixel of box.
+void UiRenderer::FillBox(const PixelBox& box, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
     if (a == 0) return;
-    if (a == 255) {
-        // Opaque: the colour replaces what is there (what blending would give), row by row.
+    if (a == 255) {        // Opaque: the colour replaces what is there (what blending would give), row by row.
         const Color32 solid(static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b), 255);
         for (int y = box.y0; y < box.y1; ++y)
             std::fill_n(target.pixels + static_cast<ptrdiff_t>(y) * target.stride + box.x0, box.x1 - box.x0, solid);
         return;
     }
+#if defined(__SSE2__)
+    const __m128i source = _mm_set1_epi32(static_cast<int>(r | (g << 8) | (b << 16) | (a << 24)));
+    for (int y = box.y0; y < box.y1; ++y) {
+        Color32* row = target.pixels + static_cast<ptrdiff_t>(y) * target.stride;
+        int x = box.x0;
+        for (; x + 4 <= box.x1; x += 4) Blend4(row + x, source);
+        for (; x < box.x1; ++x) Blend1(row[x], _mm_unpacklo_epi8(source, _mm_setzero_si128()));
+    }
+#else
     for (int y = box.y0; y < box.y1; ++y) {
         Color32* row = target.pixels + static_cast<ptrdiff_t>(y) * target.stride;
         for (int x = box.x0; x < box.x1; ++x) Blend(row[x], r, g, b, a);
     }
+#endif
 }
 
 // Texture region stretched over a rectangle.
 void UiRenderer::DrawTexture(const Rect& rect, const Texture& texture, const Rect& uv, Color tint) {
+    if (recording) {
+        if (!texture.HasPixels()) return;
+        texture.Data();   // settled here: the bands only read it
+        Command command;
+        command.kind = CommandKind::Texture;
+        command.clip = clip;
+        command.rect = rect;
+        command.texture = &texture;
+        command.uv = uv;
+        command.color = tint;
+        commands.push_back(command);
+        return;
+    }
     const PixelBox box = Cover(rect);
     if (box.IsEmpty() || target.pixels == nullptr || !texture.HasPixels()) return;
     if (rect.width == 0.0f || rect.height == 0.0f) return;
@@ -231,6 +294,13 @@ void UiRenderer::DrawTexture(const Rect& rect, const Texture& texture, const Rec
     const int64_t step = static_cast<int64_t>(std::llround(du * tw * 65536.0));
     const int64_t start = static_cast<int64_t>(std::llround((u0 * tw - 0.5) * 65536.0));
     const uint32_t factors[4] = {tr, tg, tb, ta};
+    // A stretched region of one colour (a 9-slice's middle and edges) samples that colour
+    // everywhere: it is drawn as a fill.
+    Color32 uniform;
+    if (UniformRegion(texture, pixels, start, step, box, rect, uv, dv, uniform)) {
+        FillBox(box, (uniform.r * tr) >> 8, (uniform.g * tg) >> 8, (uniform.b * tb) >> 8, (uniform.a * ta) >> 8);
+        return;
+    }
     const bool tinted = tr != 256 || tg != 256 || tb != 256 || ta != 256;
     for (int y = box.y0; y < box.y1; ++y) {
         const double fy = (uv.y + (y + 0.5 - rect.y) * dv) * th - 0.5;
@@ -242,25 +312,62 @@ void UiRenderer::DrawTexture(const Rect& rect, const Texture& texture, const Rec
         rows.ty = std::min<uint32_t>(255, static_cast<uint32_t>((fy - floorY) * 256.0));
         Color32* row = target.pixels + static_cast<ptrdiff_t>(y) * target.stride;
         int64_t fx = start;
-        for (int x = box.x0; x < box.x1; ++x, fx += step) {
+        int x = box.x0;
+#if defined(__SSE2__)
+        const __m128i tintLanes = _mm_setr_epi16(static_cast<int16_t>(factors[0]), static_cast<int16_t>(factors[1]),
+                                                 static_cast<int16_t>(factors[2]), static_cast<int16_t>(factors[3]),
+                                                 static_cast<int16_t>(factors[0]), static_cast<int16_t>(factors[1]),
+                                                 static_cast<int16_t>(factors[2]), static_cast<int16_t>(factors[3]));
+        // Tinted channels: c * factor / 256 (factor 256 keeps c).
+        auto tint = [&](__m128i c) { return tinted ? _mm_srli_epi16(_mm_mullo_epi16(c, tintLanes), 8) : c; };
+        auto sample = [&](int64_t at) {
+            int xa, xb;
+            uint32_t tx;
+            Columns(at, tw, clamp, xa, xb, tx);
+            return SampleBilinear(rows, xa, xb, tx);
+        };
+        for (; x + 4 <= box.x1; x += 4, fx += 4 * step) {
+            const __m128i first = tint(_mm_unpacklo_epi64(sample(fx), sample(fx + step)));
+            const __m128i second = tint(_mm_unpacklo_epi64(sample(fx + 2 * step), sample(fx + 3 * step)));
+            Blend4(row + x, _mm_packus_epi16(first, second));
+        }
+        for (; x < box.x1; ++x, fx += step) Blend1(row[x], tint(sample(fx)));
+#else
+        for (; x < box.x1; ++x, fx += step) {
             int xa, xb;
             uint32_t tx;
             Columns(fx, tw, clamp, xa, xb, tx);
-#if defined(__SSE2__)
-            __m128i c = SampleBilinear(rows, xa, xb, tx);
-            if (tinted)
-                c = _mm_srli_epi16(_mm_mullo_epi16(c, _mm_setr_epi16(static_cast<int16_t>(factors[0]), static_cast<int16_t>(factors[1]),
-                                                                     static_cast<int16_t>(factors[2]), static_cast<int16_t>(factors[3]),
-                                                                     0, 0, 0, 0)), 8);
-            const Color32 texel = Narrow(c);
-            Blend(row[x], texel.r, texel.g, texel.b, texel.a);
-#else
             const Color32 texel = SampleBilinear(rows, xa, xb, tx);
             Blend(row[x], (texel.r * factors[0]) >> 8, (texel.g * factors[1]) >> 8, (texel.b * factors[2]) >> 8,
                   (texel.a * factors[3]) >> 8);
-#endif
         }
+#endif
     }
+}
+
+// Whether every texel a bilinear draw of box reads is the same colour (then in `colour`).
+bool UiRenderer::UniformRegion(const Texture& texture, const Color32* pixels, int64_t start, int64_t step,
+                               const PixelBox& box, const Rect& rect, const Rect& uv, double dv, Color32& colour) {
+    const int tw = texture.Width(), th = texture.Height();
+    const int64_t last = start + step * (box.x1 - box.x0 - 1);
+    const int64_t xs[2] = {std::min(start, last), std::max(start, last)};
+    const double fy0 = (uv.y + (box.y0 + 0.5 - rect.y) * dv) * th - 0.5;
+    const double fy1 = (uv.y + (box.y1 - 0.5 - rect.y) * dv) * th - 0.5;
+    const int x0 = static_cast<int>(xs[0] >> 16), x1 = static_cast<int>(xs[1] >> 16) + 1;
+    const int y0 = static_cast<int>(std::floor(std::min(fy0, fy1))), y1 = static_cast<int>(std::floor(std::max(fy0, fy1))) + 1;
+    if (x0 < 0 || y0 < 0 || x1 >= tw || y1 >= th) return false;   // wrapped reads: sampled as usual
+    // Only worth it when the region is much smaller than the box.
+    const int64_t texels = static_cast<int64_t>(x1 - x0 + 1) * (y1 - y0 + 1);
+    const int64_t covered = static_cast<int64_t>(box.x1 - box.x0) * (box.y1 - box.y0);
+    if (texels * 8 > covered) return false;
+    const Color32 first = pixels[static_cast<ptrdiff_t>(y0) * tw + x0];
+    for (int y = y0; y <= y1; ++y) {
+        const Color32* row = pixels + static_cast<ptrdiff_t>(y) * tw;
+        for (int x = x0; x <= x1; ++x)
+            if (row[x] != first) return false;
+    }
+    colour = first;
+    return true;
 }
 
 // Nine patches: fixed corners, stretched edges and middle.
@@ -298,6 +405,24 @@ void UiRenderer::DrawSliced(const Rect& rect, const Texture& texture, const Rect
 void UiRenderer::DrawCoverage(int left, int top, const uint8_t* mask, int maskWidth, int maskHeight,
                               int pitch, Color color) {
     if (mask == nullptr || target.pixels == nullptr || maskWidth <= 0 || maskHeight <= 0) return;
+    if (recording) {
+        // The mask is copied: glyph atlases may grow before the replay.
+        Command command;
+        command.kind = CommandKind::Coverage;
+        command.clip = clip;
+        command.left = left;
+        command.top = top;
+        command.maskWidth = maskWidth;
+        command.maskHeight = maskHeight;
+        command.maskOffset = masks.size();
+        command.color = color;
+        for (int j = 0; j < maskHeight; ++j) {
+            const uint8_t* row = mask + static_cast<ptrdiff_t>(j) * pitch;
+            masks.insert(masks.end(), row, row + maskWidth);
+        }
+        commands.push_back(command);
+        return;
+    }
     const uint32_t r = ToByte(color.r), g = ToByte(color.g), b = ToByte(color.b), a = ToFactor(color.a);
     if (a == 0) return;
     const int x0 = std::max(left, clip.x0), x1 = std::min(left + maskWidth, clip.x1);
@@ -313,6 +438,16 @@ void UiRenderer::DrawCoverage(int left, int top, const uint8_t* mask, int maskWi
 
 // Saturation grows to the right, value upward.
 void UiRenderer::FillSaturationValue(const Rect& rect, float hue, float alpha) {
+    if (recording) {
+        Command command;
+        command.kind = CommandKind::SaturationValue;
+        command.clip = clip;
+        command.rect = rect;
+        command.hue = hue;
+        command.alpha = alpha;
+        commands.push_back(command);
+        return;
+    }
     const PixelBox box = Cover(rect);
     if (box.IsEmpty() || target.pixels == nullptr || rect.width == 0.0f || rect.height == 0.0f) return;
     const Color pure = HsvToRgb(hue, 1.0f, 1.0f);
@@ -331,6 +466,15 @@ void UiRenderer::FillSaturationValue(const Rect& rect, float hue, float alpha) {
 
 // The hue circle unrolled from bottom to top.
 void UiRenderer::FillHueStrip(const Rect& rect, float alpha) {
+    if (recording) {
+        Command command;
+        command.kind = CommandKind::HueStrip;
+        command.clip = clip;
+        command.rect = rect;
+        command.alpha = alpha;
+        commands.push_back(command);
+        return;
+    }
     const PixelBox box = Cover(rect);
     if (box.IsEmpty() || target.pixels == nullptr || rect.height == 0.0f) return;
     const uint32_t a = ToByte(alpha);
@@ -340,6 +484,52 @@ void UiRenderer::FillHueStrip(const Rect& rect, float alpha) {
         const uint32_t r = ToByte(c.r), g = ToByte(c.g), b = ToByte(c.b);
         Color32* row = target.pixels + static_cast<ptrdiff_t>(y) * target.stride;
         for (int x = box.x0; x < box.x1; ++x) Blend(row[x], r, g, b, a);
+    }
+}
+
+// ---- Recording and banded replay ------------------------------------------------------------
+
+// Keeps the draws that follow.
+void UiRenderer::BeginRecording() {
+    commands.clear();
+    masks.clear();
+    recording = true;
+}
+
+// Every kept draw over each band of rows, bands spread over the workers.
+void UiRenderer::Replay() {
+    recording = false;
+    const PixelBox saved = clip;
+    if (!commands.empty() && target.pixels != nullptr) {
+        constexpr int kBandRows = 32;
+        const int bands = (target.height + kBandRows - 1) / kBandRows;
+        // Each band draws through its own copy, so the clips stay per thread.
+        Graphics::Workers().Run(bands, [this](int band) {
+            UiRenderer banded(target);
+            const int y0 = band * kBandRows, y1 = std::min(target.height, y0 + kBandRows);
+            for (const Command& command : commands) banded.Execute(command, masks.data(), y0, y1);
+        });
+    }
+    commands.clear();
+    masks.clear();
+    clip = saved;
+}
+
+// One kept draw, clipped to its own clip and to rows [y0, y1); masks come from the recorder.
+void UiRenderer::Execute(const Command& command, const uint8_t* maskBase, int y0, int y1) {
+    clip = command.clip;
+    clip.y0 = std::max(clip.y0, y0);
+    clip.y1 = std::min(clip.y1, y1);
+    if (clip.IsEmpty()) return;
+    switch (command.kind) {
+        case CommandKind::Fill: FillRect(command.rect, command.color); break;
+        case CommandKind::Texture: DrawTexture(command.rect, *command.texture, command.uv, command.color); break;
+        case CommandKind::Coverage:
+            DrawCoverage(command.left, command.top, maskBase + command.maskOffset, command.maskWidth,
+                         command.maskHeight, command.maskWidth, command.color);
+            break;
+        case CommandKind::SaturationValue: FillSaturationValue(command.rect, command.hue, command.alpha); break;
+        case CommandKind::HueStrip: FillHueStrip(command.rect, command.alpha); break;
     }
 }
 
