@@ -6,9 +6,14 @@
 // while the popup is on screen (popup_p50, popup_p99, popup_max), and the worst frame's split
 // (worst_update, worst_cameras, worst_canvases, worst_present) and the popup frames' mean split
 // (popup_update, popup_cameras, popup_canvases). The reported time is the mean
-// frame. Each repetition plays the next level from a fresh store.
+// frame. Each repetition plays the next level from a fresh store. WritePixelsOnce is the floor:
+// the time to write a frame's pixels once (a memset of the frame buffer, spread over the same
+// threads in row bands, as the renderer's bands are), so a level's median over it is the play
+// frame's multiple of the memory's write speed.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -16,6 +21,8 @@
 #include "engine/backend/HeadlessBackend.h"
 #include "engine/core/SceneObject.h"
 #include "engine/graphics/FrameProbe.h"
+#include "engine/graphics/Graphics.h"
+#include "engine/graphics/WorkerPool.h"
 #include "engine/java/JavaBridge.h"
 #include "engine/platform/PreferencesStore.h"
 #include "engine/ui/CanvasGroup.h"
@@ -107,6 +114,36 @@ void Level(benchmark::State& state) {
     state.counters["worst_canvases"] = worst.canvases;
     state.counters["worst_present"] = worst.present;
 }
+
+// One write of every pixel of a frame, in 32-row bands over the renderer's threads.
+void WritePixelsOnce(benchmark::State& state) {
+    const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+    engine::Graphics::SetThreadCount(static_cast<int>(state.range(2)));
+    std::vector<uint32_t> frame(static_cast<size_t>(width) * height, 1u);
+    constexpr int kRows = 32;
+    const int bands = (height + kRows - 1) / kRows;
+    uint8_t value = 0;
+    for (auto _ : state) {
+        ++value;
+        const auto start = std::chrono::steady_clock::now();
+        engine::Graphics::Workers().Run(bands, [&](int band) {
+            const int y0 = band * kRows, y1 = std::min(height, y0 + kRows);
+            std::memset(frame.data() + static_cast<size_t>(y0) * width, value, static_cast<size_t>(y1 - y0) * width * 4);
+        });
+        benchmark::DoNotOptimize(frame.data());
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * width * height * 4);
+    engine::Graphics::SetThreadCount(1);
+}
+
+BENCHMARK(WritePixelsOnce)
+    ->Args({1280, 720, 1})
+    ->Args({1920, 1080, 1})
+    ->Args({1920, 1080, 2})
+    ->Args({3840, 2160, 4})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK(Level)
     ->Args({1280, 720, 1})
