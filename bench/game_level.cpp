@@ -5,7 +5,8 @@
 // median, 99th percentile and worst frame of the level (p50, p99, max), the same for the frames
 // while the popup is on screen (popup_p50, popup_p99, popup_max), and the worst frame's split
 // (worst_update, worst_cameras, worst_canvases, worst_present) and the popup frames' mean split
-// (popup_update, popup_cameras, popup_canvases). The reported time is the mean
+// (popup_update, popup_cameras, popup_canvases), and each phase's median over the level
+// (p50_update, p50_cameras, p50_canvases). The reported time is the mean
 // frame. Each repetition plays the next level from a fresh store. WritePixelsOnce is the floor:
 // the time to write a frame's pixels once (a memset of the frame buffer, spread over the same
 // threads in row bands, as the renderer's bands are), so a level's median over it is the play
@@ -68,7 +69,7 @@ void Level(benchmark::State& state) {
     engine::PreferencesStore::DeleteAll();
     PlayedLevel level(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
                       static_cast<int>(state.range(2)));
-    std::vector<double> all, popup;
+    std::vector<double> all, popup, updates, cameras, canvases;
     engine::FramePhases worst, popupSum;
     for (auto _ : state) {
         engine::FrameProbe probe;
@@ -81,6 +82,9 @@ void Level(benchmark::State& state) {
         for (size_t i = 0; i < probe.Frames().size(); ++i) {
             const engine::FramePhases& frame = probe.Frames()[i];
             all.push_back(frame.Total());
+            updates.push_back(frame.update);
+            cameras.push_back(frame.cameras);
+            canvases.push_back(frame.canvases);
             if (i < popupFrames.size() && popupFrames[i]) {
                 popup.push_back(frame.Total());
                 popupSum.update += frame.update;
@@ -105,6 +109,9 @@ void Level(benchmark::State& state) {
     state.counters["popup_p50"] = engine::FrameProbe::Quantile(popup, 0.5);
     state.counters["popup_p99"] = engine::FrameProbe::Quantile(popup, 0.99);
     state.counters["popup_max"] = popupMax;
+    state.counters["p50_update"] = engine::FrameProbe::Quantile(updates, 0.5);
+    state.counters["p50_cameras"] = engine::FrameProbe::Quantile(cameras, 0.5);
+    state.counters["p50_canvases"] = engine::FrameProbe::Quantile(canvases, 0.5);
     const double popupCount = static_cast<double>(std::max<size_t>(1, popup.size()));
     state.counters["popup_update"] = popupSum.update / popupCount;
     state.counters["popup_cameras"] = popupSum.cameras / popupCount;

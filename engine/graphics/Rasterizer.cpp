@@ -685,7 +685,10 @@ void Fill(RenderTexture& target, const Viewport& viewport, const ShaderPass& pas
         maxY = std::max(maxY, t.maxY);
     }
     Color32* colour = target.Data();  // detached here, before the bands write it
-    const DrawJob job{&target, colour, target.DepthData(), &pass, &context, &fill, &triangles, viewport,
+    // Deferred depth clears are done only in the rows a depth-using pass covers.
+    const bool usesDepth = pass.depthTest || pass.depthWrite;
+    float* depth = usesDepth ? target.DepthRows(minY, maxY + 1) : target.DepthRows(0, 0);
+    const DrawJob job{&target, colour, depth, &pass, &context, &fill, &triangles, viewport,
                       drawSerial.fetch_add(1) + 1};
     const int rows = maxY - minY + 1;
     const int bands = (rows + kBandRows - 1) / kBandRows;
