@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -142,6 +143,23 @@ inline Color32 SampleBilinear(const BilinearRow& row, int xa, int xb, uint32_t t
                    lerp(a.a, b.a, c.a, d.a));
 }
 #endif
+
+// Whether count texels are all the first one.
+inline bool OneColour(const Color32* texels, int count) {
+    for (int i = 1; i < count; ++i)
+        if (texels[i] != texels[0]) return false;
+    return true;
+}
+
+// Per-thread scratch: a sampled row shared by rows that read the same texels, and those texels.
+std::vector<Color32>& SampledRow() {
+    static thread_local std::vector<Color32> row;
+    return row;
+}
+std::vector<Color32>& SampledSource() {
+    static thread_local std::vector<Color32> texels;
+    return texels;
+}
 
 }  // namespace
 
@@ -302,6 +320,16 @@ void UiRenderer::DrawTexture(const Rect& rect, const Texture& texture, const Rec
         return;
     }
     const bool tinted = tr != 256 || tg != 256 || tb != 256 || ta != 256;
+#if defined(__SSE2__)
+    // The texel columns every row reads; when they are few against the row's pixels and need no
+    // wrapping, rows of stretched slices take the shortcuts below.
+    const int64_t lastX = start + step * (box.x1 - box.x0 - 1);
+    const int columnLo = static_cast<int>(std::min(start, lastX) >> 16);
+    const int columnHi = static_cast<int>(std::max(start, lastX) >> 16) + 1;
+    const int columns = columnHi - columnLo + 1;
+    const bool stretched = columnLo >= 0 && columnHi < tw && columns * 2 <= box.x1 - box.x0;
+    bool cacheValid = false;
+#endif
     for (int y = box.y0; y < box.y1; ++y) {
         const double fy = (uv.y + (y + 0.5 - rect.y) * dv) * th - 0.5;
         const double floorY = std::floor(fy);
@@ -326,6 +354,34 @@ void UiRenderer::DrawTexture(const Rect& rect, const Texture& texture, const Rec
             Columns(at, tw, clamp, xa, xb, tx);
             return SampleBilinear(rows, xa, xb, tx);
         };
+        if (stretched) {
+            const Color32* low = rows.row0 + columnLo;
+            const Color32* high = rows.row1 + columnLo;
+            if (OneColour(low, columns) && OneColour(high, columns)) {
+                // A slice's edge stretched along the row: one colour per row, drawn as a fill.
+                const Color32 colour = Narrow(tint(SampleBilinear(rows, columnLo, columnLo, 0)));
+                FillBox(PixelBox{box.x0, y, box.x1, y + 1}, colour.r, colour.g, colour.b, colour.a);
+                continue;
+            }
+            if (std::equal(low, low + columns, high)) {
+                // Both texel rows alike: the samples depend on x alone, so rows reading the same
+                // texels share one sampled row (a slice's edge stretched across the rows).
+                std::vector<Color32>& sampled = SampledRow();
+                std::vector<Color32>& source = SampledSource();
+                if (!cacheValid || !std::equal(low, low + columns, source.begin())) {
+                    source.assign(low, low + columns);
+                    sampled.resize(static_cast<size_t>(box.x1 - box.x0));
+                    int64_t at = start;
+                    for (int i = 0; i < box.x1 - box.x0; ++i, at += step) sampled[static_cast<size_t>(i)] = Narrow(tint(sample(at)));
+                    cacheValid = true;
+                }
+                const Color32* cached = sampled.data();
+                for (; x + 4 <= box.x1; x += 4)
+                    Blend4(row + x, _mm_loadu_si128(reinterpret_cast<const __m128i*>(cached + (x - box.x0))));
+                for (; x < box.x1; ++x) Blend1(row[x], Widen(cached[x - box.x0]));
+                continue;
+            }
+        }
         for (; x + 4 <= box.x1; x += 4, fx += 4 * step) {
             const __m128i first = tint(_mm_unpacklo_epi64(sample(fx), sample(fx + step)));
             const __m128i second = tint(_mm_unpacklo_epi64(sample(fx + 2 * step), sample(fx + 3 * step)));

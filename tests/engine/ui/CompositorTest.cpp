@@ -3,7 +3,9 @@
 // as fills, and a recording replayed over row bands on several threads against drawing in place.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -122,6 +124,79 @@ TEST(CompositorTest, AOneColourRegionDrawsLikeItsFillAndItsEdgesStillSample) {
     EXPECT_GT(edge.At(0, 32).r, 200);
     EXPECT_LT(edge.At(0, 32).g, 100);
     EXPECT_EQ(edge.At(63, 32), Over(Color32(0, 0, 255, 255), 255, 255, 255, 128));
+}
+
+// The integer bilinear path by its definition: 16.16 positions, a vertical then a horizontal lerp
+// with 8-bit weights, the tint as a factor of 256, then the exact blend (clamped textures).
+std::vector<Color32> IntegerReference(const Texture2D& texture, const Rect& rect, const Rect& uv, Color tint,
+                                      const Buffer& under, const PixelBox& box) {
+    std::vector<Color32> out = under.pixels;
+    const int tw = texture.Width(), th = texture.Height();
+    const double du = static_cast<double>(uv.width) / rect.width, dv = static_cast<double>(uv.height) / rect.height;
+    const double u0 = uv.x + (box.x0 + 0.5 - rect.x) * du;
+    const int64_t step = std::llround(du * tw * 65536.0), start = std::llround((u0 * tw - 0.5) * 65536.0);
+    auto factor = [](float t) { return static_cast<uint32_t>(std::clamp(t, 0.0f, 1.0f) * 256.0f + 0.5f); };
+    const uint32_t f[4] = {factor(tint.r), factor(tint.g), factor(tint.b), factor(tint.a)};
+    const std::vector<Color32> texels = texture.GetPixels32();
+    auto texel = [&](int x, int y) {
+        const Color32 c = texels[static_cast<size_t>(std::clamp(y, 0, th - 1)) * tw + std::clamp(x, 0, tw - 1)];
+        return std::array<uint32_t, 4>{c.r, c.g, c.b, c.a};
+    };
+    for (int y = box.y0; y < box.y1; ++y) {
+        const double fy = (uv.y + (y + 0.5 - rect.y) * dv) * th - 0.5;
+        const int ya = static_cast<int>(std::floor(fy));
+        const uint32_t ty = std::min<uint32_t>(255, static_cast<uint32_t>((fy - std::floor(fy)) * 256.0));
+        int64_t fx = start;
+        for (int x = box.x0; x < box.x1; ++x, fx += step) {
+            const int xa = static_cast<int>(fx >> 16);
+            const uint32_t tx = static_cast<uint32_t>(fx >> 8) & 0xFF;
+            uint32_t c[4];
+            for (int k = 0; k < 4; ++k) {
+                const uint32_t left = (texel(xa, ya)[k] * (256 - ty) + texel(xa, ya + 1)[k] * ty + 128) >> 8;
+                const uint32_t right = (texel(xa + 1, ya)[k] * (256 - ty) + texel(xa + 1, ya + 1)[k] * ty + 128) >> 8;
+                c[k] = (((left * (256 - tx) + right * tx + 128) >> 8) * f[k]) >> 8;
+            }
+            Color32& pixel = out[static_cast<size_t>(y) * under.width + x];
+            pixel = Over(pixel, c[0], c[1], c[2], c[3]);
+        }
+    }
+    return out;
+}
+
+TEST(CompositorTest, StretchedSlicesAndPlainImagesEqualTheIntegerBilinearDefinition) {
+    // Texels that vary only across (x), only along (y), both, or not at all, each drawn
+    // stretched, tinted and translucent over a patterned target.
+    const int size = 16;
+    auto make = [&](int kind) {
+        auto* texture = new Texture2D(size, size);
+        std::mt19937 random(11);
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                const int key = kind == 0 ? x : (kind == 1 ? y : (kind == 2 ? static_cast<int>(random() % 97) : 5));
+                texture->SetPixel(x, y, Color((key * 37 % 256) / 255.0f, (key * 91 % 256) / 255.0f, (key * 13 % 256) / 255.0f,
+                                              (key * 53 % 256) / 255.0f));
+            }
+        texture->Apply(false);
+        texture->SetWrapMode(TextureWrapMode::Clamp);
+        texture->SetFilterMode(FilterMode::Bilinear);
+        return std::unique_ptr<Texture2D>(texture);
+    };
+    const Rect rects[] = {Rect(2.3f, 1.6f, 90.0f, 70.0f), Rect(0.0f, 0.0f, 100.0f, 8.0f), Rect(5.0f, 0.0f, 6.0f, 80.0f)};
+    const Rect uvs[] = {Rect(0, 0, 1, 1), Rect(0.25f, 0.25f, 0.5f, 0.5f), Rect(0.1f, 0.3f, 0.2f, 0.6f)};
+    for (int kind = 0; kind < 4; ++kind) {
+        std::unique_ptr<Texture2D> texture = make(kind);
+        for (const Rect& rect : rects)
+            for (const Rect& uv : uvs) {
+                Buffer buffer(100, 80, Color32(0, 0, 0, 255));
+                for (size_t i = 0; i < buffer.pixels.size(); ++i)
+                    buffer.pixels[i] = Color32(static_cast<uint8_t>(i * 7), static_cast<uint8_t>(i * 3), 90, 255);
+                UiRenderer renderer(buffer.Target());
+                const Color tint(1.0f, 0.6f, 0.9f, 0.75f);
+                const std::vector<Color32> expected = IntegerReference(*texture, rect, uv, tint, buffer, renderer.Cover(rect));
+                renderer.DrawTexture(rect, *texture, uv, tint);
+                ASSERT_EQ(buffer.pixels, expected) << "texture kind " << kind << " rect " << rect.x << "," << rect.width;
+            }
+    }
 }
 
 TEST(CompositorTest, ARecordingReplayedOverBandsOnThreadsDrawsWhatDrawingInPlaceDraws) {
