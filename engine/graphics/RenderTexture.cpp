@@ -99,6 +99,16 @@ void RenderTexture::DeferDepthClear(float value) {
     anyDepthPending = true;
 }
 
+// Every block meeting the rows waits, for a value at or beyond far.
+bool RenderTexture::DepthRowsAwaitFarClear(int y0, int y1, float far) const {
+    if (depth.empty() || !anyDepthPending || pendingDepthValue < far || y1 <= y0) return false;
+    const int blocks = static_cast<int>(depthPending.size());
+    const int first = std::max(0, y0 / kDepthBlockRows), last = std::min(blocks - 1, (y1 - 1) / kDepthBlockRows);
+    for (int block = first; block <= last; ++block)
+        if (!depthPending[static_cast<std::size_t>(block)]) return false;
+    return true;
+}
+
 // Clears the waiting blocks that meet rows y0..y1-1, in parallel, and hands out the buffer.
 float* RenderTexture::DepthRows(int y0, int y1) const {
     if (depth.empty()) return nullptr;

@@ -52,6 +52,9 @@ public:
     // The whole depth buffer becomes `value`, row blocks at a time as DepthRows reaches them, so
     // a clear that nothing depth-tested draws over costs nothing.
     void DeferDepthClear(float value);
+    // Whether every row y0..y1-1 still waits for a deferred clear to `far` or beyond, so a
+    // test against them passes for every depth in 0..1 (a pass that only tests need not look).
+    bool DepthRowsAwaitFarClear(int y0, int y1, float far = 1.0f) const;
     static constexpr int kDepthBlockRows = 32;           // rows per deferred-clear block
 
     // Fills colour and/or depth.

@@ -143,7 +143,11 @@ TEST(DeferredDepthClearTest, RowsAreClearedWhereAskedAndEverywhereForPlainReader
     target.Create();
     target.Clear(true, false, Color::clear(), 0.25f);
     target.DeferDepthClear(1.0f);
+    EXPECT_TRUE(target.DepthRowsAwaitFarClear(0, 100));
     const float* rows = target.DepthRows(40, 50);   // block 32..63 only
+    EXPECT_TRUE(target.DepthRowsAwaitFarClear(0, 32));
+    EXPECT_FALSE(target.DepthRowsAwaitFarClear(0, 33));
+    EXPECT_FALSE(target.DepthRowsAwaitFarClear(0, 20, 1.5f));   // waits for 1, not beyond
     EXPECT_EQ(rows[0 * 8], 0.25f);
     EXPECT_EQ(rows[31 * 8 + 7], 0.25f);
     EXPECT_EQ(rows[32 * 8], 1.0f);
