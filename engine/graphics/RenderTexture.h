@@ -6,11 +6,12 @@
 // is copy-on-write (see Texture): a same-size Blit into a render texture shares the source's
 // texels. A temporary given back while it shares its texels lets go of them (so the texture it
 // shared with can be written in place again) and comes back from the pool deferred: its first
-// access sees transparent black, and a Blit into it costs nothing.
+// access sees transparent black, and a Blit into it costs nothing. A camera's depth clear of the
+// whole target is deferred (DeferDepthClear): blocks of 32 rows are cleared when a draw first
+// tests or writes depth there (DepthRows), and every plain reader (DepthData) sees it done.
 #pragma once
 
 #include <cstdint>
-
 #include <vector>
 
 #include "engine/graphics/Texture.h"
