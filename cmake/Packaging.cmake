@@ -61,7 +61,7 @@ if(NOT SNOWPAINT_SANITIZE)
 
   install(TARGETS snowpaint RUNTIME DESTINATION games)
   install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/ DESTINATION ${CMAKE_INSTALL_DATADIR}/snowpaint/assets
-          PATTERN src EXCLUDE)
+          PATTERN src EXCLUDE PATTERN "*.guid" EXCLUDE)
   install(DIRECTORY ${CMAKE_SOURCE_DIR}/packaging/icons/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
   install(FILES ${packaging_out}/${SNOWPAINT_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   install(FILES ${packaging_out}/${SNOWPAINT_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)

@@ -26,6 +26,7 @@
 
 #include <sys/resource.h>
 
+#include "apps/snowpaint/GamesServiceLink.h"
 #include "engine/audio/AudioOutput.h"
 #include "engine/backend/EngineHost.h"
 #include "engine/backend/HeadlessBackend.h"
@@ -41,6 +42,8 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/PreferencesStore.h"
 #include "framework/core/BuildInfo.h"
+#include "framework/storage/GUIDMapper.h"
+#include "framework/device/ZuSplashScreen.h"
 #include "game/Config.h"
 #include "game/Progress.h"
 #include "engine/graphics/FrameProbe.h"
@@ -48,6 +51,7 @@
 #include "game/scene/GameScene.h"
 #include "game/ui/DeveloperTools.h"
 #include "game/ui/SoundSwitch.h"
+#include "nativeplugin/ActivityOverlay.h"
 #include "nativeplugin/PluginHost.h"
 #include "runtime/Errors.h"
 
@@ -69,6 +73,8 @@ struct Flags {
     long long frames = 0;                 // stop after this many frames (0: no limit)
     bool mute = false;                    // no sound this run
     std::string recordAudio;              // WAV file of the mixed sound (headless only)
+    bool showAchievements = false;        // open the games service's achievements at start
+    bool showLeaderboard = false;         // open the games service's leaderboard at start
 };
 
 const char* kHelp =
@@ -87,6 +93,8 @@ const char* kHelp =
     "  --frames N          stop after N frames (headless without --autoplay: 300 by default)\n"
     "  --mute              no sound this run (the stored sound switch is kept)\n"
     "  --record-audio FILE with --headless: write the mixed sound of the run to a WAV file\n"
+    "  --show-achievements open the games service's achievements once signed in\n"
+    "  --show-leaderboard  open the games service's leaderboard once signed in\n"
     "  --help              this text\n";
 
 constexpr long long kMinSide = 64;               // smallest frame side, pixels
@@ -145,6 +153,10 @@ bool ParseFlags(int argc, char** argv, Flags& flags, bool& help, std::string& er
             flags.headless = true;
         } else if (flag == "--dev") {
             flags.dev = true;
+        } else if (flag == "--show-achievements") {
+            flags.showAchievements = true;
+        } else if (flag == "--show-leaderboard") {
+            flags.showLeaderboard = true;
         } else if (flag == "--autoplay") {
             if (!value(text)) return false;
             auto n = ParseCount(text, 100000);
@@ -253,7 +265,9 @@ int Run(const Flags& flags, Clock::time_point started) {
     const int threads = flags.threads > 0 ? flags.threads
                                           : std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4);
 
+    // Load-time hooks: the tuning asset, then the GUID map of the shipped assets.
     Snowpaint::Configuration::Config::Init();
+    GUIDMapper::RuntimeInitialize();
     // The desktop answer to the native plugin: analytics and the other device classes log and
     // keep their state in the player's data folder, and call back on their own thread.
     engine::ScopedJavaHost plugin(std::make_shared<nativeplugin::PluginHost>());
@@ -282,10 +296,20 @@ int Run(const Flags& flags, Clock::time_point started) {
     }
 
     WatchFocus();
+    // The loading screen: the splash that best fits the window, on screen while the scene is built.
+    ZuSplashScreen::Show();
+    host.RunFrame();
     const Snowpaint::GameSceneParts parts = Snowpaint::BuildGameScene();
+    ZuSplashScreen::Hide();
     // Every drawing is checked now, so a bad one stops the start rather than a later level.
     parts.snow->CheckDrawings();
     if (flags.dev) Snowpaint::InstallDeveloperTools(parts.snow);   // the DEV button and the F3 overlay
+    // The desktop games service: achievements, the stars leaderboard and the saved game.
+    auto* games = engine::SceneObject::Create("GamesServiceLink")->AddComponent<Snowpaint::GamesServiceLink>();
+    games->resultPopup = parts.resultPopup.popup;
+    games->input = parts.input;
+    games->showAchievementsAtStart = flags.showAchievements;
+    games->showLeaderboardAtStart = flags.showLeaderboard;
     Snowpaint::AutoPlayer* player = flags.autoplay > 0 ? AddAutoPlayer(parts, flags.autoplay) : nullptr;
     int shot = 0;
     bool screenshotFailed = false;
@@ -318,7 +342,9 @@ int Run(const Flags& flags, Clock::time_point started) {
         ++frames;
         if (firstFrameMs < 0.0)
             firstFrameMs = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
-        if (engine::Input::KeyDown(engine::KeyCode::Escape)) engine::Application::Quit();
+        // Escape closes an open system dialog first (the activity overlay); otherwise it quits.
+        if (engine::Input::KeyDown(engine::KeyCode::Escape) && !nativeplugin::ActivityOverlay::TakesEscape())
+            engine::Application::Quit();
         if (player && (player->Finished() || player->Failed())) break;
         if (frameLimit > 0 && frames >= frameLimit) break;
         if (!player && !flags.screenshots.empty() && frames == 30) save("start");

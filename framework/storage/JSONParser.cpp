@@ -607,10 +607,15 @@ JSONParser::TOKEN JSONParser::NextToken() {
     return TOKEN::NONE;
 }
 
-// Skips any Unicode white space.
+// Skips any Unicode white space (ASCII white space without a call).
 void JSONParser::EatWhitespace() {
     while (!AtEnd()) {
-        const size_t length = WhiteSpaceLength(position);
+        const unsigned char ch = static_cast<unsigned char>(json[position]);
+        if (ch == ' ' || (ch >= '\t' && ch <= '\r')) {
+            ++position;
+            continue;
+        }
+        const size_t length = ch < 0xC2 ? 0 : WhiteSpaceLength(position);
         if (length == 0) return;
         position += length;
     }
@@ -619,8 +624,16 @@ void JSONParser::EatWhitespace() {
 // Characters up to white space, a word break or the end (consumed).
 std::string_view JSONParser::NextWord() {
     const size_t start = position;
-    while (!AtEnd() && WORD_BREAK.find(json[position]) == std::string_view::npos && WhiteSpaceLength(position) == 0)
+    while (!AtEnd()) {
+        const unsigned char ch = static_cast<unsigned char>(json[position]);
+        if (ch < 0x80) {
+            if (ch == ' ' || (ch >= '\t' && ch <= '\r') || WORD_BREAK.find(static_cast<char>(ch)) != std::string_view::npos)
+                break;
+        } else if (WhiteSpaceLength(position) != 0) {
+            break;
+        }
         ++position;
+    }
     return json.substr(start, position - start);
 }
 

@@ -58,33 +58,35 @@ uint32_t DecodeUtf8(std::string_view text, size_t& i) {
 // True for bytes written as themselves: printable ASCII other than the quote and backslash.
 inline bool IsPlain(unsigned char ch) { return ch >= 32 && ch <= 126 && ch != '"' && ch != '\\'; }
 
-// Lays out shortest digits as the "R" format does.
-void AppendGeneral(std::string& out, bool negative, const char* digits, int digitCount, int scale, int defaultDigits) {
-    if (negative) out.push_back('-');
+// Lays out shortest digits as the "R" format does, into `out` (64 characters are enough);
+// returns the length written.
+size_t LayoutGeneral(char* out, bool negative, const char* digits, int digitCount, int scale, int defaultDigits) {
+    size_t n = 0;
+    if (negative) out[n++] = '-';
     const int maxDigits = digitCount > defaultDigits ? digitCount : defaultDigits;
     const bool scientific = scale > maxDigits || scale < -3;
     int position = scientific ? 1 : scale;
     int next = 0;
     if (position > 0) {
-        for (int i = 0; i < position; ++i) out.push_back(next < digitCount ? digits[next++] : '0');
+        for (int i = 0; i < position; ++i) out[n++] = next < digitCount ? digits[next++] : '0';
     } else {
-        out.push_back('0');
+        out[n++] = '0';
     }
     if (next < digitCount || position < 0) {
-        out.push_back('.');
-        for (; position < 0; ++position) out.push_back('0');
-        out.append(digits + next, static_cast<size_t>(digitCount - next));
+        out[n++] = '.';
+        for (; position < 0; ++position) out[n++] = '0';
+        while (next < digitCount) out[n++] = digits[next++];
     }
     if (scientific) {
         const int exponent = scale - 1;
-        out.push_back('E');
-        out.push_back(exponent < 0 ? '-' : '+');
+        out[n++] = 'E';
+        out[n++] = exponent < 0 ? '-' : '+';
         const int magnitude = exponent < 0 ? -exponent : exponent;
-        if (magnitude < 10) out.push_back('0');
-        char buffer[8];
-        const auto written = std::to_chars(buffer, buffer + sizeof(buffer), magnitude);
-        out.append(buffer, written.ptr);
+        if (magnitude >= 100) out[n++] = static_cast<char>('0' + magnitude / 100);
+        out[n++] = static_cast<char>('0' + magnitude / 10 % 10);
+        out[n++] = static_cast<char>('0' + magnitude % 10);
     }
+    return n;
 }
 
 // A float or double in "R" form; non-finite values by their invariant names.
@@ -94,21 +96,24 @@ void AppendFloating(std::string& out, F value, int defaultDigits) {
     if (std::isinf(value)) { out += value > 0 ? "Infinity" : "-Infinity"; return; }
     if (value == 0) { out += std::signbit(value) ? "-0" : "0"; return; }
     char buffer[64];
-    const auto written = std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::scientific);
+    const char* const end = std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::scientific).ptr;
     // d[.ddd]e±XX: gather the digits, then the exponent.
     const char* cursor = buffer;
     const bool negative = *cursor == '-';
     if (negative) ++cursor;
     char digits[32];
     int digitCount = 0;
-    while (cursor < written.ptr && *cursor != 'e') {
+    for (; cursor < end && *cursor != 'e'; ++cursor)
         if (*cursor != '.') digits[digitCount++] = *cursor;
-        ++cursor;
-    }
+    ++cursor;  // the 'e'
+    const bool negativeExponent = *cursor == '-';
+    ++cursor;  // its sign
     int exponent = 0;
-    std::from_chars(cursor + 1 + (cursor[1] == '+' ? 1 : 0), written.ptr, exponent);
+    for (; cursor < end; ++cursor) exponent = exponent * 10 + (*cursor - '0');
+    if (negativeExponent) exponent = -exponent;
     while (digitCount > 1 && digits[digitCount - 1] == '0') --digitCount;
-    AppendGeneral(out, negative, digits, digitCount, exponent + 1, defaultDigits);
+    char text[64];
+    out.append(text, LayoutGeneral(text, negative, digits, digitCount, exponent + 1, defaultDigits));
 }
 
 // An integer in plain decimal.
@@ -138,7 +143,7 @@ const runtime::TypeInfo* ConvertibleTypeOf(const Value& value) {
 // The text of one value; the enum flag is reset even when writing fails.
 std::string JSONSerializer::Serialize(const Value& obj) {
     EnumFlagReset reset;
-    JSONSerializer serializer;
+    JSONSerializer serializer(Json::JsonConverters());
     serializer.SerializeValue(obj, 0);
     return std::move(serializer.builder);
 }
@@ -195,7 +200,6 @@ void JSONSerializer::SerializeValue(const Value& input, int depth) {
                                              " levels deep (does it contain itself?).");
     const Value* value = &input;
     Value converted;
-    const Json::ConverterTable& converters = Json::JsonConverters();
     while (const runtime::TypeInfo* type = ConvertibleTypeOf(*value)) {
         auto found = converters.find(type);
         if (found == converters.end()) break;

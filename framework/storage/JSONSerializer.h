@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "framework/storage/Json.h"
 #include "runtime/TypeRegistry.h"
 
 namespace MiniJSON {
@@ -33,7 +34,7 @@ public:
     static void AppendString(std::string& out, std::string_view text);
 
 private:
-    JSONSerializer() = default;
+    explicit JSONSerializer(const Json::ConverterTable& converters) : converters(converters) {}
 
     void SerializeValue(const runtime::Value& value, int depth);
     void SerializeArray(const std::vector<runtime::Value>& items, int depth);
@@ -41,6 +42,7 @@ private:
     void SerializeOther(const runtime::Value& value, int depth);          // fields of an instance
     const std::vector<const runtime::FieldInfo*>& FieldsOf(const runtime::TypeInfo* type);
 
+    const Json::ConverterTable& converters;                      // Json::JsonConverters()
     std::string builder;                                          // the text so far
     std::unordered_map<const runtime::TypeInfo*, std::vector<const runtime::FieldInfo*>> fields;
 };

@@ -19,6 +19,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "framework/device/ViewShake.h"
 #include "game/PlayableArea.h"
 #include "game/SnowShaders.h"
 #include "game/scene/FieldView.h"
@@ -155,6 +156,7 @@ engine::Camera* BuildMainCamera(engine::Transform* streamStart, float fieldSize)
     backdrop->SetCullingMask(1 << kBackdropLayer);
     backdrop->SetEnabled(false);
     eye->AddComponent<FieldBackdrop>()->backdropCamera = backdrop;
+    eye->AddComponent<ViewShake>();   // a vibration with no controller to rumble shakes the view
     eye->SetActive(true);
     return camera;
 }

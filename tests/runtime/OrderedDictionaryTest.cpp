@@ -65,4 +65,20 @@ TEST(OrderedDictionaryTest, RemovingEveryOtherEntryKeepsTheRestFindable) {
     EXPECT_EQ(d.At(9).first, "k19");
 }
 
+// Small dictionaries scan, larger ones index: lookups, overwrites and duplicates must behave
+// the same on both sides of the switch.
+TEST(OrderedDictionaryTest, GrowingPastTheScanLimitKeepsEveryKeyFindable) {
+    for (int size = 1; size <= 20; ++size) {
+        Dictionary d;
+        for (int i = 0; i < size; ++i) d.Add("k" + std::to_string(i), i);
+        d.Set("k0", 100);
+        EXPECT_THROW(d.Add("k" + std::to_string(size - 1), 0), runtime::DuplicateKeyError) << size;
+        ASSERT_EQ(d.Count(), size);
+        EXPECT_EQ(d.Get("k0"), 100);
+        for (int i = 1; i < size; ++i) EXPECT_EQ(d.Get("k" + std::to_string(i)), i) << size;
+        EXPECT_FALSE(d.ContainsKey("missing"));
+        EXPECT_EQ(d.At(size - 1).first, "k" + std::to_string(size - 1));
+    }
+}
+
 }  // namespace

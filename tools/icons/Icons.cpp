@@ -1,10 +1,14 @@
 // Icon maker: composition, downsampling and the drift check.
 #include "tools/icons/Icons.h"
 
+#include "tools/common/Colour.h"
+#include "tools/common/GeneratedCheck.h"
+
 #include <algorithm>
 #include <cmath>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace tools::icons {
 
@@ -14,26 +18,6 @@ constexpr float kCornerRadius = 0.22f;  // of the tile's side
 constexpr float kTileMargin = 0.03f;    // transparent border around the tile, of the side
 constexpr float kStarZoom = 1.10f;      // the drawing's canvas has wide margins
 constexpr int kRimRadius = 7;           // in drawing pixels
-
-struct Colour {
-  float r, g, b, a;  // straight alpha, 0..1
-};
-
-// Bilinear sample of one channel set, clamped at the edges; u, v in pixels of the image.
-Colour Sample(const Image& image, float u, float v) {
-  const float x = std::clamp(u - 0.5f, 0.0f, static_cast<float>(image.Width() - 1));
-  const float y = std::clamp(v - 0.5f, 0.0f, static_cast<float>(image.Height() - 1));
-  const int x0 = static_cast<int>(x), y0 = static_cast<int>(y);
-  const int x1 = std::min(x0 + 1, image.Width() - 1), y1 = std::min(y0 + 1, image.Height() - 1);
-  const float fx = x - x0, fy = y - y0;
-  auto channel = [&](auto pick) {
-    const float top = pick(image.At(x0, y0)) * (1 - fx) + pick(image.At(x1, y0)) * fx;
-    const float bottom = pick(image.At(x0, y1)) * (1 - fx) + pick(image.At(x1, y1)) * fx;
-    return (top * (1 - fy) + bottom * fy) / 255.0f;
-  };
-  return {channel([](Rgba p) { return float(p.r); }), channel([](Rgba p) { return float(p.g); }),
-          channel([](Rgba p) { return float(p.b); }), channel([](Rgba p) { return float(p.a); })};
-}
 
 // Per drawing pixel: 1 where the shape is within kRimRadius of its outside, fading inwards.
 Image RimOf(const Image& shape) {
@@ -65,18 +49,6 @@ float TileCoverage(float x, float y, float pixel) {
   const float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
   const float distance = outside + std::min(std::max(qx, qy), 0.0f) - kCornerRadius;
   return std::clamp(0.5f - distance / pixel, 0.0f, 1.0f);
-}
-
-// Straight-alpha "over".
-Colour Over(Colour under, Colour top) {
-  const float a = top.a + under.a * (1 - top.a);
-  if (a <= 0) return {0, 0, 0, 0};
-  auto mix = [&](float u, float t) { return (t * top.a + u * under.a * (1 - top.a)) / a; };
-  return {mix(under.r, top.r), mix(under.g, top.g), mix(under.b, top.b), a};
-}
-
-std::uint8_t ToByte(float value) {
-  return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
 }
 
 }  // namespace
@@ -177,36 +149,19 @@ int WriteIcons(const std::filesystem::path& assetsDir, const std::filesystem::pa
   }
 }
 
-// Reports every icon that differs from a fresh composition.
+// Reports every icon that differs from a fresh composition (the master is composed once).
 int CheckIcons(const std::filesystem::path& assetsDir, const std::filesystem::path& outputDir,
                std::ostream& out, std::ostream& err) {
-  int problems = 0;
-  try {
-    const Image master = ComposeMaster(ReadIconArt(assetsDir));
-    for (int size : kIconSizes) {
-      const std::filesystem::path path = outputDir / IconPath(size);
-      try {
-        if (ReadPng(path) == Downsample(master, size)) {
-          out << path.string() << " ok\n";
-        } else {
-          err << path.string() << ": differs from what icon_maker makes\n";
-          ++problems;
-        }
-      } catch (const ImageFileError& error) {
-        err << error.what() << '\n';
-        ++problems;
-      }
-    }
-  } catch (const std::exception& error) {
-    err << error.what() << '\n';
-    return 1;
+  Image master;
+  std::vector<GeneratedImage> icons;
+  for (int size : kIconSizes) {
+    icons.push_back({outputDir / IconPath(size), [&master, &assetsDir, size] {
+                       if (master.Empty()) master = ComposeMaster(ReadIconArt(assetsDir));
+                       return Downsample(master, size);
+                     }});
   }
-  if (problems > 0) {
-    err << problems << " problem(s); run icon_maker " << assetsDir.string() << ' ' << outputDir.string()
-        << " to regenerate\n";
-    return 1;
-  }
-  return 0;
+  return CheckGeneratedImages(icons, "icon_maker",
+                              "icon_maker " + assetsDir.string() + ' ' + outputDir.string(), out, err);
 }
 
 }  // namespace tools::icons

@@ -78,17 +78,28 @@ int CounterOnDisk(const std::filesystem::path& folder) {
     return std::get<int32_t>(entries->at("Counter"));
 }
 
+// The step whose text this is (its first line starts with step * 7), or -1 for no step's text.
+int StepOfText(const std::string& text) {
+    const int first = std::atoi(text.c_str());
+    if (first % 7 != 0) return -1;
+    return text == TextFor(first / 7) ? first / 7 : -1;
+}
+
 // Opens the store through the public interface and checks that every entry is whole. Each
-// change goes to disk at once, so a store may hold the counter's new value while the entries the
-// child sets after it still hold the previous round's.
-int CheckConsistentStore(const std::filesystem::path& folder) {
+// change goes to disk at once and the store has no transactions, so a store may hold the
+// counter's new value while the entries the child sets after it still hold an earlier step's:
+// one step behind within a run, and one more for each round whose child was killed between
+// continuing the counter and setting the rest. Whole means each entry is some step's value.
+int CheckConsistentStore(const std::filesystem::path& folder, int rounds) {
     PreferencesStore::Open(folder);
     const int counter = PreferencesStore::GetInt("Counter", -1);
     EXPECT_GE(counter, 0);
-    const std::string text = PreferencesStore::GetString("Text");
-    EXPECT_TRUE(text == TextFor(counter) || text == TextFor(counter - 1)) << "counter " << counter;
+    const int textStep = StepOfText(PreferencesStore::GetString("Text"));
+    EXPECT_TRUE(textStep >= 0 && textStep <= counter && textStep >= counter - rounds - 1)
+        << "counter " << counter << ", text of step " << textStep;
     const float half = PreferencesStore::GetFloat("Half");
-    EXPECT_TRUE(half == static_cast<float>(counter) * 0.5f || half == static_cast<float>(counter - 1) * 0.5f)
+    const int halfStep = static_cast<int>(half * 2.0f);
+    EXPECT_TRUE(static_cast<float>(halfStep) * 0.5f == half && halfStep <= counter && halfStep >= counter - rounds - 1)
         << "counter " << counter << ", half " << half;
     return counter;
 }
@@ -159,7 +170,7 @@ TEST(PreferencesCrash, AKilledSaverLeavesTheOldOrTheNewStoreWhole) {
     int last = 0;
     for (int round = 0; round < 20; ++round) {
         RunRound(folder.Path(), 1, random);
-        const int counter = CheckConsistentStore(folder.Path());
+        const int counter = CheckConsistentStore(folder.Path(), round + 1);
         EXPECT_GT(counter, last) << "round " << round;
         last = counter;
     }
@@ -173,6 +184,6 @@ TEST(PreferencesCrash, TwoCopiesSavingAtOnceNeverTearTheStore) {
     std::mt19937 random(std::random_device{}());
     for (int round = 0; round < 8; ++round) {
         RunRound(folder.Path(), 2, random);
-        CheckConsistentStore(folder.Path());
+        CheckConsistentStore(folder.Path(), 2 * (round + 1));
     }
 }
