@@ -58,8 +58,9 @@ class SnowScene {
 public:
     explicit SnowScene(int size) {
         const std::string drawings = std::string(SNOWPAINT_SOURCE_DIR) + "/assets/drawings/";
-        dotted.reset(engine::Texture2D::LoadFromFile(drawings + "01_star_lineart.png"));
-        solid.reset(engine::Texture2D::LoadFromFile(drawings + "01_star_shape.png"));
+        // The asset store owns what LoadFromFile returns; the scene only points at it.
+        dotted = engine::Texture2D::LoadFromFile(drawings + "01_star_lineart.png");
+        solid = engine::Texture2D::LoadFromFile(drawings + "01_star_shape.png");
         normalMap = std::make_unique<engine::Texture2D>(size, size, engine::TextureFormat::RGBA32, false);
         surface = std::make_unique<engine::Material>(engine::Shader::Find(Snowpaint::SnowShaders::Surface));
         surface->SetTexture("_NormalMap", normalMap.get());
@@ -69,8 +70,8 @@ public:
         object->AddComponent<engine::BoxCollider>()->SetSize({2, 2, 1});
         snow = object->AddComponent<Snowpaint::Snow>();
         snow->drawShader = engine::Shader::Find(Snowpaint::SnowShaders::Brush);
-        snow->dottedLinearts.emplace_back(dotted.get());
-        snow->solidLinearts.emplace_back(solid.get());
+        snow->dottedLinearts.emplace_back(dotted);
+        snow->solidLinearts.emplace_back(solid);
         object->SetActive(true);
         snow->Init(0, false);
     }
@@ -78,7 +79,9 @@ public:
     Snowpaint::Snow* snow = nullptr;
 
 private:
-    std::unique_ptr<engine::Texture2D> dotted, solid, normalMap;
+    engine::Texture2D* dotted = nullptr;   // owned by the asset store
+    engine::Texture2D* solid = nullptr;    // owned by the asset store
+    std::unique_ptr<engine::Texture2D> normalMap;
     std::unique_ptr<engine::Material> surface;
 };
 

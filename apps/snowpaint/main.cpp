@@ -46,6 +46,7 @@
 #include "framework/device/ZuSplashScreen.h"
 #include "game/Config.h"
 #include "game/Progress.h"
+#include "engine/graphics/FrameProbe.h"
 #include "game/autoplay/AutoPlayer.h"
 #include "game/scene/GameScene.h"
 #include "game/ui/DeveloperTools.h"
@@ -330,6 +331,8 @@ int Run(const Flags& flags, Clock::time_point started) {
     };
     if (player) player->onMoment += save;
 
+    // A developer run reports the distribution of its frame times at exit.
+    std::unique_ptr<engine::FrameProbe> probe = flags.dev ? std::make_unique<engine::FrameProbe>() : nullptr;
     const long long frameLimit = flags.frames > 0 ? flags.frames : (flags.headless && !player ? 300 : 0);
     double firstFrameMs = -1.0;
     long long frames = 0;
@@ -362,6 +365,11 @@ int Run(const Flags& flags, Clock::time_point started) {
                     "resident memory %.1f MB (peak %.1f MB), %d renderer threads\n",
                     frames, frames > 0 ? loopSeconds * 1000.0 / static_cast<double>(frames) : 0.0, firstFrameMs,
                     StatusMegabytes("VmRSS:"), StatusMegabytes("VmHWM:"), threads);
+        const engine::FrameSummary times = probe->Summarize();
+        std::printf("snowpaint: frame times over %zu frames: median %.2f ms, p99 %.2f ms, max %.2f ms; "
+                    "worst frame: update %.2f, cameras %.2f, canvases %.2f, present %.2f ms\n",
+                    times.frames, times.median, times.p99, times.max, times.worst.update, times.worst.cameras,
+                    times.worst.canvases, times.worst.present);
         std::printf("snowpaint: build %s, revision %s\n", BuildInfo::GetInfoByKey(BuildInfo::BuildNumberKey).c_str(), BuildInfo::GetInfoByKey("Revision").c_str());
     }
     if (!saved) {

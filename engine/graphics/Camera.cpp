@@ -54,7 +54,10 @@ void ClearRect(RenderTexture& target, const Viewport& viewport, bool color, bool
     const bool whole = viewport.x == 0 && viewport.y == 0 && viewport.width == target.Width() &&
                        viewport.height == target.Height();
     Color32* colourData = !color ? nullptr : (whole ? target.DataForOverwrite() : target.Data());
-    float* depthData = depth ? target.DepthData() : nullptr;
+    // A whole-target depth clear waits until something tests or writes depth in those rows.
+    float* depthData = nullptr;
+    if (depth && whole) target.DeferDepthClear(far);
+    else if (depth) depthData = target.DepthData();
     const int width = target.Width();
     const int bands = (viewport.height + kRows - 1) / kRows;
     Graphics::Workers().Run(bands, [&](int band) {

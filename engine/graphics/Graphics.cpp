@@ -137,6 +137,26 @@ void Graphics::Blit(const Texture* source, RenderTexture* dest) {
     CopyScaled(*source, target);
 }
 
+// Row bands of memcpy into storage dest owns alone (reused from frame to frame).
+void Graphics::CopyTexels(const Texture& source, RenderTexture& dest) {
+    dest.EnsureCreated();
+    if (!source.HasPixels() || &source == &dest) return;
+    const int width = dest.Width(), height = dest.Height();
+    if (source.Width() != width || source.Height() != height) {
+        CopyScaled(source, dest);
+        return;
+    }
+    const Color32* from = source.Data();
+    Color32* to = dest.DataForOverwrite();
+    if (from == nullptr || to == nullptr) return;
+    const int bands = (height + kBlitBandRows - 1) / kBlitBandRows;
+    Workers().Run(bands, [&](int band) {
+        const int y0 = band * kBlitBandRows, y1 = std::min(height, y0 + kBlitBandRows);
+        const std::size_t offset = static_cast<std::size_t>(y0) * width;
+        std::memcpy(to + offset, from + offset, static_cast<std::size_t>(y1 - y0) * width * sizeof(Color32));
+    });
+}
+
 // Every destination pixel through the pass's kernel, in parallel bands of rows; a pass that
 // declares its bounds runs only inside them.
 void Graphics::Blit(Texture* source, RenderTexture* dest, Material* material, int pass) {

@@ -35,6 +35,10 @@ public:
     // Scaled, bilinear copy of source into dest (null dest: the screen). At the same size dest
     // shares source's texels (copy-on-write, see Texture) instead of copying them.
     static void Blit(const Texture* source, RenderTexture* dest);
+    // Copies source's texels into dest's own storage (same size; otherwise a scaled Blit), in
+    // parallel row bands. Dest keeps exclusive texels, so drawing over it later copies nothing:
+    // for a picture restored under every frame.
+    static void CopyTexels(const Texture& source, RenderTexture& dest);
     // Runs `pass` of material's shader over every pixel of dest, with source bound as "_MainTex"
     // on the material. Source and dest may be the same texture. A pass that declares its bounds
     // (ShaderPass::bounds) runs only inside them and dest takes source's texels elsewhere: when

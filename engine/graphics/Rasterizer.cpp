@@ -685,7 +685,12 @@ void Fill(RenderTexture& target, const Viewport& viewport, const ShaderPass& pas
         maxY = std::max(maxY, t.maxY);
     }
     Color32* colour = target.Data();  // detached here, before the bands write it
-    const DrawJob job{&target, colour, target.DepthData(), &pass, &context, &fill, &triangles, viewport,
+    // Deferred depth clears are done only in the rows a depth-using pass covers. A pass that
+    // only tests against rows still waiting for a far clear passes everywhere (its depths
+    // are kept in 0..1 anyway): it draws without the buffer and leaves the clear waiting.
+    const bool usesDepth = pass.depthWrite || (pass.depthTest && !target.DepthRowsAwaitFarClear(minY, maxY + 1));
+    float* depth = usesDepth ? target.DepthRows(minY, maxY + 1) : nullptr;
+    const DrawJob job{&target, colour, depth, &pass, &context, &fill, &triangles, viewport,
                       drawSerial.fetch_add(1) + 1};
     const int rows = maxY - minY + 1;
     const int bands = (rows + kBandRows - 1) / kBandRows;

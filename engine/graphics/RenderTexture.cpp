@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <memory>
 
+#include "engine/graphics/Graphics.h"
+#include "engine/graphics/WorkerPool.h"
+
 #include "runtime/Errors.h"
 
 namespace engine {
@@ -46,6 +49,7 @@ bool RenderTexture::Create() {
     if (IsCreated() || !IsAlive()) return IsCreated();
     Allocate(Width(), Height(), Color32(0, 0, 0, 0));
     if (depthBits > 0) depth.assign(static_cast<std::size_t>(Width()) * Height(), 1.0f);
+    anyDepthPending = false;
     return true;
 }
 
@@ -54,6 +58,7 @@ void RenderTexture::Release() {
     FreePixels();
     depth.clear();
     depth.shrink_to_fit();
+    anyDepthPending = false;
     if (ActiveSlot() == this) ActiveSlot() = nullptr;
 }
 
@@ -72,13 +77,59 @@ void RenderTexture::Clear(bool clearDepth, bool clearColor, Color color, float d
         Color32* texels = DataForOverwrite();
         std::fill(texels, texels + static_cast<std::size_t>(Width()) * Height(), ToColor32(color));
     }
-    if (clearDepth && !depth.empty()) std::fill(depth.begin(), depth.end(), depthValue);
+    if (clearDepth && !depth.empty()) {
+        anyDepthPending = false;
+        std::fill(depth.begin(), depth.end(), depthValue);
+    }
 }
 
 // A destroyed target is no longer active and frees its memory.
 void RenderTexture::DestroyNow() {
     Release();
     Texture::DestroyNow();
+}
+
+// ---- Deferred depth clears ------------------------------------------------------------------
+
+// Marks every block of rows as waiting for `value`.
+void RenderTexture::DeferDepthClear(float value) {
+    if (depth.empty()) return;
+    depthPending.assign(static_cast<std::size_t>((Height() + kDepthBlockRows - 1) / kDepthBlockRows), 1);
+    pendingDepthValue = value;
+    anyDepthPending = true;
+}
+
+// Every block meeting the rows waits, for a value at or beyond far.
+bool RenderTexture::DepthRowsAwaitFarClear(int y0, int y1, float far) const {
+    if (depth.empty() || !anyDepthPending || pendingDepthValue < far || y1 <= y0) return false;
+    const int blocks = static_cast<int>(depthPending.size());
+    const int first = std::max(0, y0 / kDepthBlockRows), last = std::min(blocks - 1, (y1 - 1) / kDepthBlockRows);
+    for (int block = first; block <= last; ++block)
+        if (!depthPending[static_cast<std::size_t>(block)]) return false;
+    return true;
+}
+
+// Clears the waiting blocks that meet rows y0..y1-1, in parallel, and hands out the buffer.
+float* RenderTexture::DepthRows(int y0, int y1) const {
+    if (depth.empty()) return nullptr;
+    if (!anyDepthPending || y1 <= y0) return depth.data();
+    const int blocks = static_cast<int>(depthPending.size());
+    const int first = std::max(0, y0 / kDepthBlockRows), last = std::min(blocks - 1, (y1 - 1) / kDepthBlockRows);
+    if (first <= last) {
+        const int width = Width(), height = Height();
+        float* data = depth.data();
+        const float value = pendingDepthValue;
+        uint8_t* pending = depthPending.data();
+        Graphics::Workers().Run(last - first + 1, [=](int index) {
+            const int block = first + index;
+            if (!pending[block]) return;
+            const int from = block * kDepthBlockRows, to = std::min(height, from + kDepthBlockRows);
+            std::fill(data + static_cast<std::size_t>(from) * width, data + static_cast<std::size_t>(to) * width, value);
+            pending[block] = 0;
+        });
+    }
+    anyDepthPending = std::find(depthPending.begin(), depthPending.end(), 1) != depthPending.end();
+    return depth.data();
 }
 
 // ---- Active target -------------------------------------------------------------------------

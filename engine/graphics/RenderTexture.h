@@ -6,9 +6,12 @@
 // is copy-on-write (see Texture): a same-size Blit into a render texture shares the source's
 // texels. A temporary given back while it shares its texels lets go of them (so the texture it
 // shared with can be written in place again) and comes back from the pool deferred: its first
-// access sees transparent black, and a Blit into it costs nothing.
+// access sees transparent black, and a Blit into it costs nothing. A camera's depth clear of the
+// whole target is deferred (DeferDepthClear): blocks of 32 rows are cleared when a draw first
+// tests or writes depth there (DepthRows), and every plain reader (DepthData) sees it done.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/graphics/Texture.h"
@@ -41,8 +44,19 @@ public:
     int DepthBits() const { return depthBits; }
     RenderTextureFormat Format() const { return format; }
     bool HasDepth() const { return depthBits > 0; }
-    float* DepthData() { return depth.empty() ? nullptr : depth.data(); }  // row 0 at the bottom
-    const float* DepthData() const { return depth.empty() ? nullptr : depth.data(); }
+    // The depth buffer, row 0 at the bottom, with every deferred clear done first.
+    float* DepthData() { return DepthRows(0, Height()); }
+    const float* DepthData() const { return DepthRows(0, Height()); }
+    // The depth buffer with the deferred clears of rows y0..y1-1 done (others may still wait):
+    // for a draw that tests or writes depth only there. Main thread, before bands run.
+    float* DepthRows(int y0, int y1) const;
+    // The whole depth buffer becomes `value`, row blocks at a time as DepthRows reaches them, so
+    // a clear that nothing depth-tested draws over costs nothing.
+    void DeferDepthClear(float value);
+    // Whether every row y0..y1-1 still waits for a deferred clear to `far` or beyond, so a
+    // test against them passes for every depth in 0..1 (a pass that only tests need not look).
+    bool DepthRowsAwaitFarClear(int y0, int y1, float far = 1.0f) const;
+    static constexpr int kDepthBlockRows = 32;           // rows per deferred-clear block
 
     // Fills colour and/or depth.
     void Clear(bool clearDepth, bool clearColor, Color color, float depthValue = 1.0f);
@@ -68,7 +82,11 @@ protected:
 private:
     int depthBits;                 // 0: no depth buffer
     RenderTextureFormat format;    // reported colour format
-    std::vector<float> depth;      // one float per pixel when depthBits > 0
+    // Deferred clears are done by readers too, so the depth storage is mutable.
+    mutable std::vector<float> depth;           // one float per pixel when depthBits > 0
+    mutable std::vector<uint8_t> depthPending;  // per block of rows: 1 while its clear waits
+    mutable bool anyDepthPending = false;       // some block waits
+    float pendingDepthValue = 1.0f;  // what waiting blocks become
 };
 
 }  // namespace engine

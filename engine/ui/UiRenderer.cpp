@@ -3,8 +3,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
+#include "engine/graphics/Graphics.h"
 #include "engine/graphics/Texture.h"
+#include "engine/graphics/WorkerPool.h"
 
 namespace engine {
 
@@ -27,6 +34,131 @@ int WrapIndex(int index, int size, bool clamp) {
     if (clamp) return index < 0 ? 0 : (index >= size ? size - 1 : index);
     index %= size;
     return index < 0 ? index + size : index;
+}
+
+// Exact x / 255 for 0 <= x <= 65534.
+inline uint32_t Div255(uint32_t x) { return (x + 1 + (x >> 8)) >> 8; }
+
+#if defined(__SSE2__)
+// A texel as four 16-bit channels in the low half of a register.
+inline __m128i Widen(Color32 texel) {
+    int32_t bits;
+    std::memcpy(&bits, &texel, 4);
+    return _mm_unpacklo_epi8(_mm_cvtsi32_si128(bits), _mm_setzero_si128());
+}
+
+// Four 16-bit channels (0..255) back to a texel.
+inline Color32 Narrow(__m128i channels) {
+    const int32_t bits = _mm_cvtsi128_si32(_mm_packus_epi16(channels, channels));
+    uint8_t bytes[4];
+    std::memcpy(bytes, &bits, 4);
+    return Color32(bytes[0], bytes[1], bytes[2], bytes[3]);
+}
+
+// Exact x / 255 per 16-bit lane, 0 <= x <= 65534.
+inline __m128i Div255(__m128i x) {
+    const __m128i sum = _mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8));
+    return _mm_srli_epi16(sum, 8);
+}
+
+// Two pixels' "over" in 16-bit lanes: src * a + dst * (255 - a), rounded / 255, with the
+// source alpha lane taken as 255 so alpha accumulates a + dstA * (1 - a). Exact for every a
+// (0 keeps dst, 255 takes src), so it needs no branches.
+inline __m128i BlendPair(__m128i src, __m128i dst) {
+    const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(src, 0xFF), 0xFF);
+    const __m128i keep = _mm_sub_epi16(_mm_set1_epi16(255), alpha);
+    const __m128i opaque = _mm_or_si128(src, _mm_setr_epi16(0, 0, 0, 255, 0, 0, 0, 255));
+    const __m128i mixed = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(opaque, alpha), _mm_mullo_epi16(dst, keep)),
+                                        _mm_set1_epi16(127));
+    return Div255(mixed);
+}
+
+// Four straight-alpha source pixels (packed bytes) over four destination pixels.
+inline void Blend4(Color32* dst, __m128i src) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
+    const __m128i low = BlendPair(_mm_unpacklo_epi8(src, zero), _mm_unpacklo_epi8(old, zero));
+    const __m128i high = BlendPair(_mm_unpackhi_epi8(src, zero), _mm_unpackhi_epi8(old, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_packus_epi16(low, high));
+}
+
+// One straight-alpha source pixel (16-bit lanes in the low half) over dst.
+inline void Blend1(Color32& dst, __m128i src) {
+    dst = Narrow(BlendPair(src, Widen(dst)));
+}
+#endif
+
+// Bilinear sample of texture at 16.16 fixed-point texel positions (texel centres at .5
+// already subtracted), channels 0..255: vertical then horizontal lerp with 8-bit weights.
+struct BilinearRow {
+    const Color32* row0;   // the texel row below the sample
+    const Color32* row1;   // the one above
+    uint32_t ty;           // weight of row1, 0..255 (of 256)
+};
+
+// The texel column pair for a 16.16 position and its weight.
+inline void Columns(int64_t fx, int width, bool clamp, int& xa, int& xb, uint32_t& tx) {
+    xa = static_cast<int>(fx >> 16);
+    tx = static_cast<uint32_t>(fx >> 8) & 0xFF;
+    xb = xa + 1;
+    if (static_cast<unsigned>(xa) >= static_cast<unsigned>(width - 1)) {
+        xb = WrapIndex(xb, width, clamp);
+        xa = WrapIndex(xa, width, clamp);
+    }
+}
+
+#if defined(__SSE2__)
+// One bilinear sample as four 16-bit channels.
+inline __m128i SampleBilinear(const BilinearRow& row, int xa, int xb, uint32_t tx) {
+    const __m128i zero = _mm_setzero_si128();
+    auto pair = [zero](const Color32* texels, int a, int b) {
+        int32_t bitsA, bitsB;
+        std::memcpy(&bitsA, texels + a, 4);
+        std::memcpy(&bitsB, texels + b, 4);
+        return _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(bitsA), _mm_cvtsi32_si128(bitsB)), zero);
+    };
+    const __m128i low = pair(row.row0, xa, xb), high = pair(row.row1, xa, xb);
+    const __m128i wy1 = _mm_set1_epi16(static_cast<int16_t>(row.ty));
+    const __m128i wy0 = _mm_set1_epi16(static_cast<int16_t>(256 - row.ty));
+    // Vertical: (low * (256 - ty) + high * ty) / 256 for both columns (fits 16 bits unsigned).
+    const __m128i column = _mm_srli_epi16(
+        _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(low, wy0), _mm_mullo_epi16(high, wy1)), _mm_set1_epi16(128)), 8);
+    // Horizontal: column a * (256 - tx) + column b * tx, rounded.
+    const __m128i wx = _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<int16_t>(256 - tx)),
+                                          _mm_set1_epi16(static_cast<int16_t>(tx)));
+    const __m128i weighted = _mm_mullo_epi16(column, wx);
+    const __m128i sum = _mm_add_epi16(_mm_add_epi16(weighted, _mm_srli_si128(weighted, 8)), _mm_set1_epi16(128));
+    return _mm_srli_epi16(sum, 8);
+}
+#else
+// One bilinear sample, channels 0..255.
+inline Color32 SampleBilinear(const BilinearRow& row, int xa, int xb, uint32_t tx) {
+    const Color32 a = row.row0[xa], b = row.row0[xb], c = row.row1[xa], d = row.row1[xb];
+    auto lerp = [&](uint32_t p, uint32_t q, uint32_t r, uint32_t s) {
+        const uint32_t left = (p * (256 - row.ty) + r * row.ty + 128) >> 8;
+        const uint32_t right = (q * (256 - row.ty) + s * row.ty + 128) >> 8;
+        return static_cast<uint8_t>((left * (256 - tx) + right * tx + 128) >> 8);
+    };
+    return Color32(lerp(a.r, b.r, c.r, d.r), lerp(a.g, b.g, c.g, d.g), lerp(a.b, b.b, c.b, d.b),
+                   lerp(a.a, b.a, c.a, d.a));
+}
+#endif
+
+// Whether count texels are all the first one.
+inline bool OneColour(const Color32* texels, int count) {
+    for (int i = 1; i < count; ++i)
+        if (texels[i] != texels[0]) return false;
+    return true;
+}
+
+// Per-thread scratch: a sampled row shared by rows that read the same texels, and those texels.
+std::vector<Color32>& SampledRow() {
+    static thread_local std::vector<Color32> row;
+    return row;
+}
+std::vector<Color32>& SampledSource() {
+    static thread_local std::vector<Color32> texels;
+    return texels;
 }
 
 }  // namespace
@@ -75,33 +207,78 @@ inline void UiRenderer::Blend(Color32& dst, uint32_t r, uint32_t g, uint32_t b, 
         return;
     }
     const uint32_t keep = 255 - a;
-    dst.r = static_cast<uint8_t>((r * a + dst.r * keep + 127) / 255);
-    dst.g = static_cast<uint8_t>((g * a + dst.g * keep + 127) / 255);
-    dst.b = static_cast<uint8_t>((b * a + dst.b * keep + 127) / 255);
-    dst.a = static_cast<uint8_t>(a + (dst.a * keep + 127) / 255);
+#if defined(__SSE2__)
+    // The alpha lane blends a source of 255: a * 255 / 255 + dstA * keep / 255, as below.
+    const __m128i source = _mm_setr_epi16(static_cast<int16_t>(r), static_cast<int16_t>(g),
+                                          static_cast<int16_t>(b), 255, 0, 0, 0, 0);
+    const __m128i mixed = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(source, _mm_set1_epi16(static_cast<int16_t>(a))),
+                                                      _mm_mullo_epi16(Widen(dst), _mm_set1_epi16(static_cast<int16_t>(keep)))),
+                                        _mm_set1_epi16(127));
+    dst = Narrow(Div255(mixed));
+#else
+    dst.r = static_cast<uint8_t>(Div255(r * a + dst.r * keep + 127));
+    dst.g = static_cast<uint8_t>(Div255(g * a + dst.g * keep + 127));
+    dst.b = static_cast<uint8_t>(Div255(b * a + dst.b * keep + 127));
+    dst.a = static_cast<uint8_t>(a + Div255(dst.a * keep + 127));
+#endif
 }
 
 // Flat colour over a rectangle.
 void UiRenderer::FillRect(const Rect& rect, Color color) {
+    if (recording) {
+        Command command;
+        command.kind = CommandKind::Fill;
+        command.clip = clip;
+        command.rect = rect;
+        command.color = color;
+        commands.push_back(command);
+        return;
+    }
     const PixelBox box = Cover(rect);
     if (box.IsEmpty() || target.pixels == nullptr) return;
-    const uint32_t r = ToByte(color.r), g = ToByte(color.g), b = ToByte(color.b), a = ToByte(color.a);
+    FillBox(box, ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a));
+}
+
+// One straight-alpha colour (bytes) over every pixel of box.
+void UiRenderer::FillBox(const PixelBox& box, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
     if (a == 0) return;
-    if (a == 255) {
-        // Opaque: the colour replaces what is there (what blending would give), row by row.
+    if (a == 255) {        // Opaque: the colour replaces what is there (what blending would give), row by row.
         const Color32 solid(static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b), 255);
         for (int y = box.y0; y < box.y1; ++y)
             std::fill_n(target.pixels + static_cast<ptrdiff_t>(y) * target.stride + box.x0, box.x1 - box.x0, solid);
         return;
     }
+#if defined(__SSE2__)
+    const __m128i source = _mm_set1_epi32(static_cast<int>(r | (g << 8) | (b << 16) | (a << 24)));
+    for (int y = box.y0; y < box.y1; ++y) {
+        Color32* row = target.pixels + static_cast<ptrdiff_t>(y) * target.stride;
+        int x = box.x0;
+        for (; x + 4 <= box.x1; x += 4) Blend4(row + x, source);
+        for (; x < box.x1; ++x) Blend1(row[x], _mm_unpacklo_epi8(source, _mm_setzero_si128()));
+    }
+#else
     for (int y = box.y0; y < box.y1; ++y) {
         Color32* row = target.pixels + static_cast<ptrdiff_t>(y) * target.stride;
         for (int x = box.x0; x < box.x1; ++x) Blend(row[x], r, g, b, a);
     }
+#endif
 }
 
 // Texture region stretched over a rectangle.
 void UiRenderer::DrawTexture(const Rect& rect, const Texture& texture, const Rect& uv, Color tint) {
+    if (recording) {
+        if (!texture.HasPixels()) return;
+        texture.Data();   // settled here: the bands only read it
+        Command command;
+        command.kind = CommandKind::Texture;
+        command.clip = clip;
+        command.rect = rect;
+        command.texture = &texture;
+        command.uv = uv;
+        command.color = tint;
+        commands.push_back(command);
+        return;
+    }
     const PixelBox box = Cover(rect);
     if (box.IsEmpty() || target.pixels == nullptr || !texture.HasPixels()) return;
     if (rect.width == 0.0f || rect.height == 0.0f) return;
@@ -130,16 +307,123 @@ void UiRenderer::DrawTexture(const Rect& rect, const Texture& texture, const Rec
         }
         return;
     }
-    for (int y = box.y0; y < box.y1; ++y) {
-        const float v = static_cast<float>(uv.y + (y + 0.5 - rect.y) * dv);
-        Color32* row = target.pixels + static_cast<ptrdiff_t>(y) * target.stride;
-        double u = u0;
-        for (int x = box.x0; x < box.x1; ++x, u += du) {
-            const Color c = texture.SampleBilinear(static_cast<float>(u), v);
-            Blend(row[x], (ToByte(c.r) * tr) >> 8, (ToByte(c.g) * tg) >> 8, (ToByte(c.b) * tb) >> 8,
-                  (ToByte(c.a) * ta) >> 8);
-        }
+    // Integer bilinear: 16.16 texel positions (centres at .5) along the row, 8-bit weights.
+    const Color32* pixels = texture.Data();
+    const int64_t step = static_cast<int64_t>(std::llround(du * tw * 65536.0));
+    const int64_t start = static_cast<int64_t>(std::llround((u0 * tw - 0.5) * 65536.0));
+    const uint32_t factors[4] = {tr, tg, tb, ta};
+    // A stretched region of one colour (a 9-slice's middle and edges) samples that colour
+    // everywhere: it is drawn as a fill.
+    Color32 uniform;
+    if (UniformRegion(texture, pixels, start, step, box, rect, uv, dv, uniform)) {
+        FillBox(box, (uniform.r * tr) >> 8, (uniform.g * tg) >> 8, (uniform.b * tb) >> 8, (uniform.a * ta) >> 8);
+        return;
     }
+    const bool tinted = tr != 256 || tg != 256 || tb != 256 || ta != 256;
+#if defined(__SSE2__)
+    // The texel columns every row reads; when they are few against the row's pixels and need no
+    // wrapping, rows of stretched slices take the shortcuts below.
+    const int64_t lastX = start + step * (box.x1 - box.x0 - 1);
+    const int columnLo = static_cast<int>(std::min(start, lastX) >> 16);
+    const int columnHi = static_cast<int>(std::max(start, lastX) >> 16) + 1;
+    const int columns = columnHi - columnLo + 1;
+    const bool stretched = columnLo >= 0 && columnHi < tw && columns * 2 <= box.x1 - box.x0;
+    bool cacheValid = false;
+#endif
+    for (int y = box.y0; y < box.y1; ++y) {
+        const double fy = (uv.y + (y + 0.5 - rect.y) * dv) * th - 0.5;
+        const double floorY = std::floor(fy);
+        const int ya = static_cast<int>(floorY);
+        BilinearRow rows;
+        rows.row0 = pixels + static_cast<ptrdiff_t>(WrapIndex(ya, th, clamp)) * tw;
+        rows.row1 = pixels + static_cast<ptrdiff_t>(WrapIndex(ya + 1, th, clamp)) * tw;
+        rows.ty = std::min<uint32_t>(255, static_cast<uint32_t>((fy - floorY) * 256.0));
+        Color32* row = target.pixels + static_cast<ptrdiff_t>(y) * target.stride;
+        int64_t fx = start;
+        int x = box.x0;
+#if defined(__SSE2__)
+        const __m128i tintLanes = _mm_setr_epi16(static_cast<int16_t>(factors[0]), static_cast<int16_t>(factors[1]),
+                                                 static_cast<int16_t>(factors[2]), static_cast<int16_t>(factors[3]),
+                                                 static_cast<int16_t>(factors[0]), static_cast<int16_t>(factors[1]),
+                                                 static_cast<int16_t>(factors[2]), static_cast<int16_t>(factors[3]));
+        // Tinted channels: c * factor / 256 (factor 256 keeps c).
+        auto tint = [&](__m128i c) { return tinted ? _mm_srli_epi16(_mm_mullo_epi16(c, tintLanes), 8) : c; };
+        auto sample = [&](int64_t at) {
+            int xa, xb;
+            uint32_t tx;
+            Columns(at, tw, clamp, xa, xb, tx);
+            return SampleBilinear(rows, xa, xb, tx);
+        };
+        if (stretched) {
+            const Color32* low = rows.row0 + columnLo;
+            const Color32* high = rows.row1 + columnLo;
+            if (OneColour(low, columns) && OneColour(high, columns)) {
+                // A slice's edge stretched along the row: one colour per row, drawn as a fill.
+                const Color32 colour = Narrow(tint(SampleBilinear(rows, columnLo, columnLo, 0)));
+                FillBox(PixelBox{box.x0, y, box.x1, y + 1}, colour.r, colour.g, colour.b, colour.a);
+                continue;
+            }
+            if (std::equal(low, low + columns, high)) {
+                // Both texel rows alike: the samples depend on x alone, so rows reading the same
+                // texels share one sampled row (a slice's edge stretched across the rows).
+                std::vector<Color32>& sampled = SampledRow();
+                std::vector<Color32>& source = SampledSource();
+                if (!cacheValid || !std::equal(low, low + columns, source.begin())) {
+                    source.assign(low, low + columns);
+                    sampled.resize(static_cast<size_t>(box.x1 - box.x0));
+                    int64_t at = start;
+                    for (int i = 0; i < box.x1 - box.x0; ++i, at += step) sampled[static_cast<size_t>(i)] = Narrow(tint(sample(at)));
+                    cacheValid = true;
+                }
+                const Color32* cached = sampled.data();
+                for (; x + 4 <= box.x1; x += 4)
+                    Blend4(row + x, _mm_loadu_si128(reinterpret_cast<const __m128i*>(cached + (x - box.x0))));
+                for (; x < box.x1; ++x) Blend1(row[x], Widen(cached[x - box.x0]));
+                continue;
+            }
+        }
+        for (; x + 4 <= box.x1; x += 4, fx += 4 * step) {
+            const __m128i first = tint(_mm_unpacklo_epi64(sample(fx), sample(fx + step)));
+            const __m128i second = tint(_mm_unpacklo_epi64(sample(fx + 2 * step), sample(fx + 3 * step)));
+            Blend4(row + x, _mm_packus_epi16(first, second));
+        }
+        for (; x < box.x1; ++x, fx += step) Blend1(row[x], tint(sample(fx)));
+#else
+        for (; x < box.x1; ++x, fx += step) {
+            int xa, xb;
+            uint32_t tx;
+            Columns(fx, tw, clamp, xa, xb, tx);
+            const Color32 texel = SampleBilinear(rows, xa, xb, tx);
+            Blend(row[x], (texel.r * factors[0]) >> 8, (texel.g * factors[1]) >> 8, (texel.b * factors[2]) >> 8,
+                  (texel.a * factors[3]) >> 8);
+        }
+#endif
+    }
+}
+
+// Whether every texel a bilinear draw of box reads is the same colour (then in `colour`).
+bool UiRenderer::UniformRegion(const Texture& texture, const Color32* pixels, int64_t start, int64_t step,
+                               const PixelBox& box, const Rect& rect, const Rect& uv, double dv, Color32& colour) {
+    const int tw = texture.Width(), th = texture.Height();
+    const int64_t last = start + step * (box.x1 - box.x0 - 1);
+    const int64_t xs[2] = {std::min(start, last), std::max(start, last)};
+    const double fy0 = (uv.y + (box.y0 + 0.5 - rect.y) * dv) * th - 0.5;
+    const double fy1 = (uv.y + (box.y1 - 0.5 - rect.y) * dv) * th - 0.5;
+    const int x0 = static_cast<int>(xs[0] >> 16), x1 = static_cast<int>(xs[1] >> 16) + 1;
+    const int y0 = static_cast<int>(std::floor(std::min(fy0, fy1))), y1 = static_cast<int>(std::floor(std::max(fy0, fy1))) + 1;
+    if (x0 < 0 || y0 < 0 || x1 >= tw || y1 >= th) return false;   // wrapped reads: sampled as usual
+    // Only worth it when the region is much smaller than the box.
+    const int64_t texels = static_cast<int64_t>(x1 - x0 + 1) * (y1 - y0 + 1);
+    const int64_t covered = static_cast<int64_t>(box.x1 - box.x0) * (box.y1 - box.y0);
+    if (texels * 8 > covered) return false;
+    const Color32 first = pixels[static_cast<ptrdiff_t>(y0) * tw + x0];
+    for (int y = y0; y <= y1; ++y) {
+        const Color32* row = pixels + static_cast<ptrdiff_t>(y) * tw;
+        for (int x = x0; x <= x1; ++x)
+            if (row[x] != first) return false;
+    }
+    colour = first;
+    return true;
 }
 
 // Nine patches: fixed corners, stretched edges and middle.
@@ -177,6 +461,24 @@ void UiRenderer::DrawSliced(const Rect& rect, const Texture& texture, const Rect
 void UiRenderer::DrawCoverage(int left, int top, const uint8_t* mask, int maskWidth, int maskHeight,
                               int pitch, Color color) {
     if (mask == nullptr || target.pixels == nullptr || maskWidth <= 0 || maskHeight <= 0) return;
+    if (recording) {
+        // The mask is copied: glyph atlases may grow before the replay.
+        Command command;
+        command.kind = CommandKind::Coverage;
+        command.clip = clip;
+        command.left = left;
+        command.top = top;
+        command.maskWidth = maskWidth;
+        command.maskHeight = maskHeight;
+        command.maskOffset = masks.size();
+        command.color = color;
+        for (int j = 0; j < maskHeight; ++j) {
+            const uint8_t* row = mask + static_cast<ptrdiff_t>(j) * pitch;
+            masks.insert(masks.end(), row, row + maskWidth);
+        }
+        commands.push_back(command);
+        return;
+    }
     const uint32_t r = ToByte(color.r), g = ToByte(color.g), b = ToByte(color.b), a = ToFactor(color.a);
     if (a == 0) return;
     const int x0 = std::max(left, clip.x0), x1 = std::min(left + maskWidth, clip.x1);
@@ -192,6 +494,16 @@ void UiRenderer::DrawCoverage(int left, int top, const uint8_t* mask, int maskWi
 
 // Saturation grows to the right, value upward.
 void UiRenderer::FillSaturationValue(const Rect& rect, float hue, float alpha) {
+    if (recording) {
+        Command command;
+        command.kind = CommandKind::SaturationValue;
+        command.clip = clip;
+        command.rect = rect;
+        command.hue = hue;
+        command.alpha = alpha;
+        commands.push_back(command);
+        return;
+    }
     const PixelBox box = Cover(rect);
     if (box.IsEmpty() || target.pixels == nullptr || rect.width == 0.0f || rect.height == 0.0f) return;
     const Color pure = HsvToRgb(hue, 1.0f, 1.0f);
@@ -210,6 +522,15 @@ void UiRenderer::FillSaturationValue(const Rect& rect, float hue, float alpha) {
 
 // The hue circle unrolled from bottom to top.
 void UiRenderer::FillHueStrip(const Rect& rect, float alpha) {
+    if (recording) {
+        Command command;
+        command.kind = CommandKind::HueStrip;
+        command.clip = clip;
+        command.rect = rect;
+        command.alpha = alpha;
+        commands.push_back(command);
+        return;
+    }
     const PixelBox box = Cover(rect);
     if (box.IsEmpty() || target.pixels == nullptr || rect.height == 0.0f) return;
     const uint32_t a = ToByte(alpha);
@@ -219,6 +540,52 @@ void UiRenderer::FillHueStrip(const Rect& rect, float alpha) {
         const uint32_t r = ToByte(c.r), g = ToByte(c.g), b = ToByte(c.b);
         Color32* row = target.pixels + static_cast<ptrdiff_t>(y) * target.stride;
         for (int x = box.x0; x < box.x1; ++x) Blend(row[x], r, g, b, a);
+    }
+}
+
+// ---- Recording and banded replay ------------------------------------------------------------
+
+// Keeps the draws that follow.
+void UiRenderer::BeginRecording() {
+    commands.clear();
+    masks.clear();
+    recording = true;
+}
+
+// Every kept draw over each band of rows, bands spread over the workers.
+void UiRenderer::Replay() {
+    recording = false;
+    const PixelBox saved = clip;
+    if (!commands.empty() && target.pixels != nullptr) {
+        constexpr int kBandRows = 32;
+        const int bands = (target.height + kBandRows - 1) / kBandRows;
+        // Each band draws through its own copy, so the clips stay per thread.
+        Graphics::Workers().Run(bands, [this](int band) {
+            UiRenderer banded(target);
+            const int y0 = band * kBandRows, y1 = std::min(target.height, y0 + kBandRows);
+            for (const Command& command : commands) banded.Execute(command, masks.data(), y0, y1);
+        });
+    }
+    commands.clear();
+    masks.clear();
+    clip = saved;
+}
+
+// One kept draw, clipped to its own clip and to rows [y0, y1); masks come from the recorder.
+void UiRenderer::Execute(const Command& command, const uint8_t* maskBase, int y0, int y1) {
+    clip = command.clip;
+    clip.y0 = std::max(clip.y0, y0);
+    clip.y1 = std::min(clip.y1, y1);
+    if (clip.IsEmpty()) return;
+    switch (command.kind) {
+        case CommandKind::Fill: FillRect(command.rect, command.color); break;
+        case CommandKind::Texture: DrawTexture(command.rect, *command.texture, command.uv, command.color); break;
+        case CommandKind::Coverage:
+            DrawCoverage(command.left, command.top, maskBase + command.maskOffset, command.maskWidth,
+                         command.maskHeight, command.maskWidth, command.color);
+            break;
+        case CommandKind::SaturationValue: FillSaturationValue(command.rect, command.hue, command.alpha); break;
+        case CommandKind::HueStrip: FillHueStrip(command.rect, command.alpha); break;
     }
 }
 

@@ -7,10 +7,14 @@
 // A pixel is drawn when its centre lies inside the quad; everything is clipped to the target
 // and to the current clip rectangle. Colours blend over the target with straight alpha:
 // dst = src * a + dst * (1 - a), the alpha channel accumulating a + dstA * (1 - a).
-// Inner loops run over rows with integer arithmetic; no allocation and no virtual call.
+// Inner loops run over rows with integer arithmetic (SSE2 where the target has it); no
+// allocation and no virtual call per pixel. A recording renderer keeps its draws and Replay
+// draws them in order over row bands of the target on the graphics worker pool: every band sees
+// every draw clipped to its rows, so the picture is the one drawing in place would give.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/math/Color.h"
 #include "engine/math/Color32.h"
@@ -70,12 +74,45 @@ public:
     // A vertical hue strip, hue 0 at the bottom to 1 at the top, times alpha.
     void FillHueStrip(const Rect& rect, float alpha);
 
+    // ---- Recording and banded replay -------------------------------------------------------
+    // From now on draws are kept (with the clip in force) instead of drawn.
+    void BeginRecording();
+    bool IsRecording() const { return recording; }
+    // Draws what was kept, in order, over row bands on the worker pool; stops recording.
+    void Replay();
+
 private:
+    enum class CommandKind { Fill, Texture, Coverage, SaturationValue, HueStrip };
+    // One kept draw.
+    struct Command {
+        CommandKind kind = CommandKind::Fill;
+        PixelBox clip;                 // the clip it was drawn with
+        Rect rect;                     // fills, textures and gradients
+        const Texture* texture = nullptr;
+        Rect uv;
+        Color color;                   // fill colour, tint or coverage colour
+        int left = 0, top = 0;         // coverage placement
+        int maskWidth = 0, maskHeight = 0;
+        size_t maskOffset = 0;         // coverage copied into masks
+        float hue = 0.0f, alpha = 1.0f;
+    };
+    // Runs one kept draw with the clip narrowed to rows [y0, y1); maskBase: the recorder's masks.
+    void Execute(const Command& command, const uint8_t* maskBase, int y0, int y1);
+
+    // One colour (bytes, straight alpha) over every pixel of box.
+    void FillBox(const PixelBox& box, uint32_t r, uint32_t g, uint32_t b, uint32_t a);
+    // Whether every texel a bilinear draw over box reads is one colour (then `colour`).
+    static bool UniformRegion(const Texture& texture, const Color32* pixels, int64_t start, int64_t step,
+                              const PixelBox& box, const Rect& rect, const Rect& uv, double dv, Color32& colour);
+
     // Blends one source pixel (channels 0..255, alpha 0..255) into dst.
     static void Blend(Color32& dst, uint32_t r, uint32_t g, uint32_t b, uint32_t a);
 
     PixelTarget target;
     PixelBox clip;
+    bool recording = false;            // draws go to commands
+    std::vector<Command> commands;     // kept draws, in order
+    std::vector<uint8_t> masks;        // copies of kept coverage masks
 };
 
 // Hue (0..1), saturation and value to an opaque colour.

@@ -51,8 +51,11 @@ void UiSystem::RenderCanvases(PixelTarget target) {
         for (Canvas* canvas : canvases) canvas->RefreshLayout();
         return;
     }
+    // With more than one thread the draws are kept, then drawn over row bands in parallel.
     UiRenderer renderer(target);
+    if (Graphics::ThreadCount() > 1) renderer.BeginRecording();
     for (Canvas* canvas : canvases) canvas->Render(renderer);
+    if (renderer.IsRecording()) renderer.Replay();
 }
 
 // The render texture's pixels.

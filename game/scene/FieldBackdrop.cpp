@@ -73,7 +73,7 @@ void FieldBackdrop::Show() {
     } else if (hasPending) {
         Patch();
     }
-    engine::Graphics::Blit(backdrop.get(), &screen);
+    engine::Graphics::CopyTexels(*backdrop, screen);
 }
 
 // The backdrop camera takes the main camera's lens; its object follows the main camera's. No

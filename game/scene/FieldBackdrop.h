@@ -10,8 +10,8 @@
 //     far to near, the ground first) whenever the screen size or the main camera's view changes;
 //   - patched after strokes: only the part of the field over the changed texels is drawn again,
 //     through the field's own material and overrides, so a stroke costs in proportion to it;
-//   - copied into the screen in every frame before the cameras draw (the copy shares storage
-//     until the first pixel is drawn over it). The main camera leaves kBackdropLayer out and
+//   - copied into the screen in every frame before the cameras draw, in parallel bands into
+//     the screen's own storage (so drawing over it copies nothing more). The main camera leaves kBackdropLayer out and
 //     clears depth only; what it draws (the stream, effects, crosshair) lies above the field.
 // The copy is made by a frame task in the task step, after every per-frame hook (so a refit by
 // FieldView and the strokes of the same frame are seen, and hooks that read the screen still

@@ -133,3 +133,35 @@ TEST_F(GraphicsTest, ReleasedRenderTextureFreesItsStorageAndIsNoLongerActive) {
     EXPECT_TRUE(target.Create());
     EXPECT_EQ(target.Width(), 8);
 }
+
+namespace engine {
+namespace {
+
+// A deferred depth clear is done block by block where asked, and whole for any plain reader.
+TEST(DeferredDepthClearTest, RowsAreClearedWhereAskedAndEverywhereForPlainReaders) {
+    RenderTexture target(8, 100, 24);
+    target.Create();
+    target.Clear(true, false, Color::clear(), 0.25f);
+    target.DeferDepthClear(1.0f);
+    EXPECT_TRUE(target.DepthRowsAwaitFarClear(0, 100));
+    const float* rows = target.DepthRows(40, 50);   // block 32..63 only
+    EXPECT_TRUE(target.DepthRowsAwaitFarClear(0, 32));
+    EXPECT_FALSE(target.DepthRowsAwaitFarClear(0, 33));
+    EXPECT_FALSE(target.DepthRowsAwaitFarClear(0, 20, 1.5f));   // waits for 1, not beyond
+    EXPECT_EQ(rows[0 * 8], 0.25f);
+    EXPECT_EQ(rows[31 * 8 + 7], 0.25f);
+    EXPECT_EQ(rows[32 * 8], 1.0f);
+    EXPECT_EQ(rows[63 * 8 + 7], 1.0f);
+    EXPECT_EQ(rows[64 * 8], 0.25f);
+    target.DepthRows(10, 10);                       // no rows: nothing more cleared
+    EXPECT_EQ(rows[0], 0.25f);
+    const float* all = target.DepthData();
+    for (int i = 0; i < 8 * 100; ++i) ASSERT_EQ(all[i], 1.0f) << i;
+    // A clear done now overrides one still waiting.
+    target.DeferDepthClear(1.0f);
+    target.Clear(true, false, Color::clear(), 0.5f);
+    EXPECT_EQ(target.DepthData()[99 * 8], 0.5f);
+}
+
+}  // namespace
+}  // namespace engine

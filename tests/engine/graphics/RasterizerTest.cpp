@@ -238,3 +238,29 @@ TEST_F(CameraScene, FrameLoopRendersEnabledCamerasIntoTheirTargets) {
     runner->Step();
     EXPECT_EQ(PixelOf(*target, 4, 4), Color32(0, 0, 255, 255));
 }
+
+// The camera's depth clear waits until something depth-tested draws; whatever waits, a pass
+// sees the cleared depth: a test-only pass over stale depth shows, and is still hidden behind
+// what an earlier pass of the same frame wrote nearer.
+TEST_F(CameraScene, DeferredDepthClearsAreSeenByEveryPass) {
+    MakeCamera(64);
+    camera->SetClearFlags(CameraClearFlags::Depth);
+    auto white = std::make_unique<Texture2D>(1, 1);
+    white->SetPixel(0, 0, Color::white());
+    white->Apply(false);
+    MeshRenderer* glass = AddQuad("Unlit/Transparent", white.get(), Vector3(0, 0, 5), 40.0f, 40.0f);
+    glass->SharedMaterial()->SetColor(Color::green());
+    target->Create();
+    target->Clear(true, true, Color(0, 0, 0, 1), 0.0f);   // stale depth: nearer than anything
+    camera->Render();
+    EXPECT_EQ(PixelOf(*target, 32, 32), Color32(0, 255, 0, 255));
+    EXPECT_EQ(PixelOf(*target, 2, 62), Color32(0, 255, 0, 255));
+
+    MeshRenderer* wall = AddQuad("Unlit/Color", nullptr, Vector3(0, 0, 0), 4.0f, 4.0f);
+    wall->SharedMaterial()->SetColor(Color::red());
+    target->Clear(true, true, Color(0, 0, 0, 1), 0.0f);
+    camera->Render();
+    EXPECT_EQ(PixelOf(*target, 32, 32), Color32(255, 0, 0, 255));   // the glass behind the wall is hidden
+    EXPECT_EQ(PixelOf(*target, 2, 62), Color32(0, 255, 0, 255));    // rows the wall left alone
+    EXPECT_EQ(PixelOf(*target, 2, 32), Color32(0, 255, 0, 255));    // a row the wall's draw cleared
+}

@@ -1,0 +1,166 @@
+// A whole level of play replayed by the built-in player at fixed 60 Hz steps: every frame of
+// it timed (charge, sweep, the result popup's fade-in, shown and fade-out frames, the next
+// level's start), as a player sees them. Arguments: frame width, height and renderer threads
+// (1280 x 720 x 1, 1920 x 1080 x 1 and x 2, 3840 x 2160 x 4). Counters, in milliseconds: the
+// median, 99th percentile and worst frame of the level (p50, p99, max), the same for the frames
+// while the popup is on screen (popup_p50, popup_p99, popup_max), and the worst frame's split
+// (worst_update, worst_cameras, worst_canvases, worst_present) and the popup frames' mean split
+// (popup_update, popup_cameras, popup_canvases), and each phase's median over the level
+// (p50_update, p50_cameras, p50_canvases). The reported time is the mean
+// frame. Each repetition plays the next level from a fresh store. WritePixelsOnce is the floor:
+// the time to write a frame's pixels once (a memset of the frame buffer, spread over the same
+// threads in row bands, as the renderer's bands are), so a level's median over it is the play
+// frame's multiple of the memory's write speed.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "engine/backend/HeadlessBackend.h"
+#include "engine/core/SceneObject.h"
+#include "engine/graphics/FrameProbe.h"
+#include "engine/graphics/Graphics.h"
+#include "engine/graphics/WorkerPool.h"
+#include "engine/java/JavaBridge.h"
+#include "engine/platform/PreferencesStore.h"
+#include "engine/ui/CanvasGroup.h"
+#include "game/Config.h"
+#include "game/autoplay/AutoPlayer.h"
+#include "game/scene/GameScene.h"
+#include "nativeplugin/PluginHost.h"
+
+namespace {
+
+// The level scene with the built-in player about to play one level.
+class PlayedLevel {
+public:
+    PlayedLevel(int width, int height, int threads)
+        : plugin(std::make_shared<nativeplugin::PluginHost>(std::filesystem::temp_directory_path() / "snowpaint-bench-level")),
+          backend(engine::HeadlessOptions{.width = width, .height = height, .threadCount = threads}) {
+        Snowpaint::Configuration::Config::Init();
+        parts = Snowpaint::BuildGameScene();
+        engine::SceneObject* object = engine::SceneObject::Create("AutoPlayer");
+        player = object->AddComponent<Snowpaint::AutoPlayer>();
+        player->snow = parts.snow;
+        player->crosshair = parts.crosshair.crosshair;
+        player->levelPanel = parts.levelPanel.panel;
+        player->resultPopup = parts.resultPopup.popup;
+        player->camera = parts.camera;
+        player->levelsToPlay = 1;
+        backend.Step(2);   // the first frames load and lay out
+    }
+
+    // Whether the result popup shows this frame (fading or shown).
+    bool PopupShown() const {
+        return parts.resultPopup.root->ActiveInHierarchy() && parts.resultPopup.group->Alpha() > 0.0f;
+    }
+
+    engine::ScopedJavaHost plugin;
+    engine::HeadlessBackend backend;
+    Snowpaint::GameSceneParts parts;
+    Snowpaint::AutoPlayer* player = nullptr;
+};
+
+void Level(benchmark::State& state) {
+    engine::PreferencesStore::Open(std::filesystem::temp_directory_path() / "snowpaint-bench-level-prefs");
+    engine::PreferencesStore::DeleteAll();
+    PlayedLevel level(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                      static_cast<int>(state.range(2)));
+    std::vector<double> all, popup, updates, cameras, canvases;
+    engine::FramePhases worst, popupSum;
+    for (auto _ : state) {
+        engine::FrameProbe probe;
+        std::vector<bool> popupFrames;
+        while (!level.player->Finished() && !level.player->Failed()) {
+            level.backend.Step(1);
+            popupFrames.push_back(level.PopupShown());
+        }
+        double total = 0.0;
+        for (size_t i = 0; i < probe.Frames().size(); ++i) {
+            const engine::FramePhases& frame = probe.Frames()[i];
+            all.push_back(frame.Total());
+            updates.push_back(frame.update);
+            cameras.push_back(frame.cameras);
+            canvases.push_back(frame.canvases);
+            if (i < popupFrames.size() && popupFrames[i]) {
+                popup.push_back(frame.Total());
+                popupSum.update += frame.update;
+                popupSum.cameras += frame.cameras;
+                popupSum.canvases += frame.canvases;
+                popupSum.present += frame.present;
+            }
+            if (frame.Total() > worst.Total()) worst = frame;
+            total += frame.Total();
+        }
+        state.SetIterationTime(total / 1000.0 / static_cast<double>(std::max<size_t>(1, probe.Frames().size())));
+    }
+    if (level.player->Failed()) state.SkipWithError(level.player->Failure().c_str());
+    double max = 0.0, popupMax = 0.0;
+    for (double value : all) max = std::max(max, value);
+    for (double value : popup) popupMax = std::max(popupMax, value);
+    state.counters["frames"] = static_cast<double>(all.size());
+    state.counters["p50"] = engine::FrameProbe::Quantile(all, 0.5);
+    state.counters["p99"] = engine::FrameProbe::Quantile(all, 0.99);
+    state.counters["max"] = max;
+    state.counters["popup_frames"] = static_cast<double>(popup.size());
+    state.counters["popup_p50"] = engine::FrameProbe::Quantile(popup, 0.5);
+    state.counters["popup_p99"] = engine::FrameProbe::Quantile(popup, 0.99);
+    state.counters["popup_max"] = popupMax;
+    state.counters["p50_update"] = engine::FrameProbe::Quantile(updates, 0.5);
+    state.counters["p50_cameras"] = engine::FrameProbe::Quantile(cameras, 0.5);
+    state.counters["p50_canvases"] = engine::FrameProbe::Quantile(canvases, 0.5);
+    const double popupCount = static_cast<double>(std::max<size_t>(1, popup.size()));
+    state.counters["popup_update"] = popupSum.update / popupCount;
+    state.counters["popup_cameras"] = popupSum.cameras / popupCount;
+    state.counters["popup_canvases"] = popupSum.canvases / popupCount;
+    state.counters["worst_update"] = worst.update;
+    state.counters["worst_cameras"] = worst.cameras;
+    state.counters["worst_canvases"] = worst.canvases;
+    state.counters["worst_present"] = worst.present;
+}
+
+// One write of every pixel of a frame, in 32-row bands over the renderer's threads.
+void WritePixelsOnce(benchmark::State& state) {
+    const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+    engine::Graphics::SetThreadCount(static_cast<int>(state.range(2)));
+    std::vector<uint32_t> frame(static_cast<size_t>(width) * height, 1u);
+    constexpr int kRows = 32;
+    const int bands = (height + kRows - 1) / kRows;
+    uint8_t value = 0;
+    for (auto _ : state) {
+        ++value;
+        const auto start = std::chrono::steady_clock::now();
+        engine::Graphics::Workers().Run(bands, [&](int band) {
+            const int y0 = band * kRows, y1 = std::min(height, y0 + kRows);
+            std::memset(frame.data() + static_cast<size_t>(y0) * width, value, static_cast<size_t>(y1 - y0) * width * 4);
+        });
+        benchmark::DoNotOptimize(frame.data());
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * width * height * 4);
+    engine::Graphics::SetThreadCount(1);
+}
+
+BENCHMARK(WritePixelsOnce)
+    ->Args({1280, 720, 1})
+    ->Args({1920, 1080, 1})
+    ->Args({1920, 1080, 2})
+    ->Args({3840, 2160, 4})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(Level)
+    ->Args({1280, 720, 1})
+    ->Args({1920, 1080, 1})
+    ->Args({1920, 1080, 2})
+    ->Args({3840, 2160, 4})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();
