@@ -9,7 +9,7 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bash "$root/scripts/install-deps.sh"
 jobs="$(nproc)"
-tsan_programs=(test_framework_core test_framework_android test_engine_java test_nativeplugin test_engine_platform test_engine_audio test_framework_storage test_framework_playgames test_framework_device)
+tsan_programs=(test_framework_core test_framework_android test_engine_java test_nativeplugin test_engine_platform test_engine_audio test_framework_storage test_framework_playgames test_framework_device test_engine_graphics test_engine_ui)
 case "${1:-}" in
   --sanitize) dir="$root/build/asan"; flags=(-DCMAKE_BUILD_TYPE=Debug -DSNOWPAINT_SANITIZE=address -DSNOWPAINT_BENCH=OFF) ;;
   --tsan)     dir="$root/build/tsan"; flags=(-DCMAKE_BUILD_TYPE=Debug -DSNOWPAINT_SANITIZE=thread -DSNOWPAINT_BENCH=OFF) ;;
