@@ -58,7 +58,8 @@ snowpaint_exclude_sources(engine/backend/WindowBackend.cpp apps/snowpaint/main.c
 
 # The desktop plugin's classes that stand on desktop libraries (SQLite, D-Bus, netlink, SDL's
 # controllers) have no counterpart in a page: the games service, notifications, reachability
-# and vibration classes stay out, so their facades find no plugin class there.
+# and vibration classes stay out, so their facades find no plugin class there; reachability is
+# answered from the browser's online state instead (nativeplugin/WebReachabilityClass).
 snowpaint_exclude_sources(
   nativeplugin/ControllerRumble.cpp nativeplugin/DesktopNotifier.cpp nativeplugin/GamesScreens.cpp
   nativeplugin/GamesService.cpp nativeplugin/GamesStore.cpp nativeplugin/LocalUserGPGSClass.cpp
