@@ -92,11 +92,11 @@ inline to_chars_result Put(char* first, char* last, const std::string& text) {
 template <typename F>
 inline to_chars_result WithPrecision(char* first, char* last, F value, chars_format format, int precision) {
     if (precision < 0) precision = 6;
-    const char* spec = format == chars_format::fixed ? "%.*f" : (format == chars_format::scientific ? "%.*e" : "%.*g");
-    const int size = std::snprintf(nullptr, 0, spec, precision, static_cast<double>(value));
+    const char* pattern = format == chars_format::fixed ? "%.*f" : (format == chars_format::scientific ? "%.*e" : "%.*g");
+    const int size = std::snprintf(nullptr, 0, pattern, precision, static_cast<double>(value));
     if (size < 0) return {last, errc::value_too_large};
     std::string text(static_cast<size_t>(size) + 1, '\0');
-    std::snprintf(text.data(), text.size(), spec, precision, static_cast<double>(value));
+    std::snprintf(text.data(), text.size(), pattern, precision, static_cast<double>(value));
     text.resize(static_cast<size_t>(size));
     return Put(first, last, text);
 }

@@ -76,25 +76,25 @@ std::unique_ptr<AudioClip> AudioClip::DecodeWav(const void* bytes, std::size_t s
         error = "'" + name + "': " + SDL_GetError();
         return nullptr;
     }
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec fileFormat{};
     WavBuffer wav;
-    if (SDL_LoadWAV_RW(stream, 1, &spec, &wav.bytes, &wav.length) == nullptr) {
+    if (SDL_LoadWAV_RW(stream, 1, &fileFormat, &wav.bytes, &wav.length) == nullptr) {
         error = "'" + name + "' is not a readable WAV file: " + SDL_GetError();
         return nullptr;
     }
-    if (spec.freq < 1000 || spec.freq > 192000 || spec.channels < 1) {
+    if (fileFormat.freq < 1000 || fileFormat.freq > 192000 || fileFormat.channels < 1) {
         error = "'" + name + "' has an unusable sample rate or channel count";
         return nullptr;
     }
     SDL_AudioCVT convert;
-    const int built = SDL_BuildAudioCVT(&convert, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 1, spec.freq);
+    const int built = SDL_BuildAudioCVT(&convert, fileFormat.format, fileFormat.channels, fileFormat.freq, AUDIO_F32SYS, 1, fileFormat.freq);
     if (built < 0) {
         error = "'" + name + "' has a sample format that cannot be converted: " + SDL_GetError();
         return nullptr;
     }
-    const int frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
+    const int frameBytes = SDL_AUDIO_BITSIZE(fileFormat.format) / 8 * fileFormat.channels;
     const Uint32 usable = wav.length - wav.length % static_cast<Uint32>(frameBytes);
-    if (usable / static_cast<Uint32>(frameBytes) > static_cast<Uint32>(spec.freq) * kMaxSeconds) {
+    if (usable / static_cast<Uint32>(frameBytes) > static_cast<Uint32>(fileFormat.freq) * kMaxSeconds) {
         error = "'" + name + "' is longer than " + std::to_string(kMaxSeconds) + " seconds";
         return nullptr;
     }
@@ -114,7 +114,7 @@ std::unique_ptr<AudioClip> AudioClip::DecodeWav(const void* bytes, std::size_t s
     }
     SDL_memcpy(samples.data(), work.data(), samples.size() * sizeof(float));
     for (float& sample : samples) sample = sample < -1.0f ? -1.0f : (sample > 1.0f ? 1.0f : sample);
-    return std::make_unique<AudioClip>(name, spec.freq, std::move(samples));
+    return std::make_unique<AudioClip>(name, fileFormat.freq, std::move(samples));
 }
 #endif
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/core/InspectorAttributes.h"
+#include "framework/core/FieldAttributes.h"
 #include "runtime/Value.h"
 
 class EnumAttribute : public PropertyAttribute {

@@ -1,4 +1,4 @@
-// Inspector attributes: the data they carry, finding them on registered fields, and the
+// Field attributes: the data they carry, finding them on registered fields, and the
 // choices of EnumAttribute from texts, values, constants and a method.
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 #include "engine/core/Object.h"
 #include "framework/core/EnumAttribute.h"
-#include "framework/core/InspectorAttributes.h"
+#include "framework/core/FieldAttributes.h"
 #include "runtime/Array.h"
 #include "runtime/TypeRegistry.h"
 
@@ -46,8 +46,8 @@ RUNTIME_TYPE(coretest::Weathers, "CoreTest.Weathers") {
     type.Method("Nothing", &Weathers::Nothing);
     type.Method("NotAList", &Weathers::NotAList);
     type.Method("Hidden", &Weathers::Hidden).Private();
-    type.Field("weather", &Weathers::weather).Attribute(InspectorAttribute(EnumAttribute(runtime::FindTypeOf<coretest::Weathers>())));
-    type.Field("layer", &Weathers::layer).Attribute(InspectorAttribute(SortingLayerAttribute("Layer")));
+    type.Field("weather", &Weathers::weather).Attribute(MakeFieldAttribute(EnumAttribute(runtime::FindTypeOf<coretest::Weathers>())));
+    type.Field("layer", &Weathers::layer).Attribute(MakeFieldAttribute(SortingLayerAttribute("Layer")));
 }
 
 RUNTIME_TYPE(coretest::Season, "CoreTest.Season") {
@@ -61,7 +61,7 @@ using Entries = std::vector<EnumAttribute::Entry>;
 
 const runtime::TypeInfo* WeathersType() { return runtime::TypeOf<Weathers>(); }
 
-TEST(InspectorAttributesTest, AttributesCarryTheirArguments) {
+TEST(FieldAttributesTest, AttributesCarryTheirArguments) {
     EnumArrayAttribute labels("levels", runtime::TypeOf<Season>());
     EXPECT_EQ(labels.PropertyName, "levels");
     EXPECT_EQ(labels.EnumType, runtime::TypeOf<Season>());
@@ -78,7 +78,7 @@ TEST(InspectorAttributesTest, AttributesCarryTheirArguments) {
     EXPECT_EQ(dynamic_cast<const PropertyAttribute*>(static_cast<const Attribute*>(&plain)), nullptr);
 }
 
-TEST(InspectorAttributesTest, RegisteredFieldsCarryTheAttributeObjects) {
+TEST(FieldAttributesTest, RegisteredFieldsCarryTheAttributeObjects) {
     const runtime::FieldInfo* layer = WeathersType()->FindField("layer");
     ASSERT_NE(layer, nullptr);
     const runtime::AttributeInfo* attribute = runtime::FindAttribute(layer->Attributes(), "SortingLayerAttribute");
@@ -92,7 +92,7 @@ TEST(InspectorAttributesTest, RegisteredFieldsCarryTheAttributeObjects) {
     EXPECT_EQ(choices->Get<EnumAttribute>()->ListForEnum(), (Entries{"Snow", "Rain", "3"}));
 }
 
-TEST(InspectorAttributesTest, EnumChoicesFromTextsAndValues) {
+TEST(FieldAttributesTest, EnumChoicesFromTextsAndValues) {
     EXPECT_EQ(EnumAttribute(std::vector<std::string>{"a", "", "b"}).ListForEnum(), (Entries{"a", "", "b"}));
     EXPECT_EQ(EnumAttribute(std::vector<runtime::Value>{runtime::Value(1.5), runtime::Value(true), runtime::Value(std::string("x"))})
                   .ListForEnum(),
@@ -100,13 +100,13 @@ TEST(InspectorAttributesTest, EnumChoicesFromTextsAndValues) {
     EXPECT_TRUE(EnumAttribute().ListForEnum().empty());
 }
 
-TEST(InspectorAttributesTest, EnumChoicesFromPublicConstantsInOrder) {
+TEST(FieldAttributesTest, EnumChoicesFromPublicConstantsInOrder) {
     EnumAttribute attribute(WeathersType());
     EXPECT_EQ(attribute.ListForEnum(), (Entries{"Snow", "Rain", "3"}));   // the private one is left out
     EXPECT_TRUE(EnumAttribute(static_cast<const runtime::TypeInfo*>(nullptr)).ListForEnum().empty());
 }
 
-TEST(InspectorAttributesTest, EnumChoicesFromAMethodAreReadAgainOnEveryCall) {
+TEST(FieldAttributesTest, EnumChoicesFromAMethodAreReadAgainOnEveryCall) {
     Weathers::calls = 0;
     Weathers::withNull = false;
     EnumAttribute attribute(WeathersType(), "Names");
@@ -118,7 +118,7 @@ TEST(InspectorAttributesTest, EnumChoicesFromAMethodAreReadAgainOnEveryCall) {
     Weathers::withNull = false;
 }
 
-TEST(InspectorAttributesTest, EnumMethodThatIsMissingPrivateNullOrNotAListGivesAClearAnswer) {
+TEST(FieldAttributesTest, EnumMethodThatIsMissingPrivateNullOrNotAListGivesAClearAnswer) {
     EXPECT_TRUE(EnumAttribute(WeathersType(), "NoSuchMethod").ListForEnum().empty());
     EXPECT_TRUE(EnumAttribute(WeathersType(), "Hidden").ListForEnum().empty());
     EXPECT_TRUE(EnumAttribute(WeathersType(), "Nothing").ListForEnum().empty());

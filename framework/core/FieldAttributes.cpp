@@ -1,5 +1,5 @@
-// framework/core/InspectorAttributes.cpp - the default resource type and the engine object type
-#include "framework/core/InspectorAttributes.h"
+// framework/core/FieldAttributes.cpp - the default resource type and the engine object type
+#include "framework/core/FieldAttributes.h"
 
 #include "engine/core/Object.h"
 

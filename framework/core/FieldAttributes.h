@@ -1,9 +1,9 @@
-// framework/core/InspectorAttributes.h - marker attributes for the content editor
+// framework/core/FieldAttributes.h - marker attributes for the content editor
 //
 // Content puts these on serialized fields so that a content editor draws or treats the field
 // in a particular way; at run time they only carry the data below and nothing in the program
-// reads them. A registered field takes one with InspectorAttribute(...) in its registration:
-//     type.Field("layer", &Sprite::layer).Attribute(InspectorAttribute(SortingLayerAttribute("Layer")));
+// reads them. A registered field takes one with MakeFieldAttribute(...) in its registration:
+//     type.Field("layer", &Sprite::layer).Attribute(MakeFieldAttribute(SortingLayerAttribute("Layer")));
 // which stores the attribute object under its class name in the runtime type registry, where
 // an editor finds it again with field->FindAttribute("SortingLayerAttribute")->Get<...>().
 // EnumAttribute (EnumAttribute.h) also computes the list of choices it offers.
@@ -102,6 +102,6 @@ public:
 
 // The attribute as a registry entry under its class name, carrying the object itself.
 template <class A>
-runtime::AttributeInfo InspectorAttribute(A attribute) {
+runtime::AttributeInfo MakeFieldAttribute(A attribute) {
     return runtime::AttributeInfo::WithObject(A::NAME, std::move(attribute));
 }
