@@ -1,7 +1,29 @@
-// WorkerPool: batches of indices shared through an atomic counter.
+// WorkerPool: batches of indices taken through one atomic cursor; short waits spin, long ones sleep.
 #include "engine/graphics/WorkerPool.h"
 
+#include <chrono>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 namespace engine {
+
+namespace {
+
+// Tells the core this thread is spinning (frees its sibling hyper-thread, saves power).
+inline void CpuRelax() {
+#if defined(__x86_64__) || defined(__i386__)
+    _mm_pause();
+#else
+    std::this_thread::yield();
+#endif
+}
+
+constexpr std::uint32_t BatchOf(std::uint64_t cursor) { return static_cast<std::uint32_t>(cursor >> 32); }
+constexpr std::uint32_t LeftOf(std::uint64_t cursor) { return static_cast<std::uint32_t>(cursor); }
+
+}  // namespace
 
 // Starts threadCount - 1 threads; the caller of Run is the last one. A build without threads
 // (SNOWPAINT_NO_THREADS) starts none: the caller does all the work.
@@ -16,62 +38,75 @@ WorkerPool::WorkerPool(int threadCount) {
 WorkerPool::~WorkerPool() {
     {
         std::lock_guard<std::mutex> guard(lock);
-        stopping = true;
+        stopping.store(true);
     }
     wake.notify_all();
     for (std::thread& worker : workers) worker.join();
 }
 
-// Takes indices of the current batch until none are left.
-void WorkerPool::Drain(const std::function<void(int)>* batchJob, int batchCount) {
-    for (int index = nextIndex.fetch_add(1); index < batchCount; index = nextIndex.fetch_add(1)) (*batchJob)(index);
-}
-
-// Each worker waits for a batch, helps drain it, reports back.
-void WorkerPool::WorkerLoop() {
-    unsigned seen = 0;
+// Runs indices of batch `batch` until it has none left, or a newer batch has replaced it.
+void WorkerPool::Drain(std::uint32_t batch) {
+    const std::function<void(int)>* batchJob = job.load(std::memory_order_acquire);
+    std::uint64_t seen = cursor.load(std::memory_order_acquire);
     for (;;) {
-        const std::function<void(int)>* batchJob = nullptr;
-        int batchCount = 0;
-        {
-            std::unique_lock<std::mutex> guard(lock);
-            wake.wait(guard, [&] { return stopping || generation != seen; });
-            if (stopping) return;
-            seen = generation;
-            if (job == nullptr) continue;  // woke after the batch had already finished
-            batchJob = job;
-            batchCount = jobCount;
-            ++busyWorkers;
-        }
-        Drain(batchJob, batchCount);
-        {
-            std::lock_guard<std::mutex> guard(lock);
-            --busyWorkers;
-        }
-        done.notify_one();
+        if (BatchOf(seen) != batch || LeftOf(seen) == 0) return;
+        // Success proves the batch is still running (an index of it was left), so the job read
+        // above is this batch's and stays alive until `finished` counts the index.
+        if (!cursor.compare_exchange_weak(seen, seen - 1, std::memory_order_acq_rel, std::memory_order_acquire)) continue;
+        (*batchJob)(static_cast<int>(LeftOf(seen)) - 1);
+        finished.fetch_add(1, std::memory_order_release);
+        seen = cursor.load(std::memory_order_acquire);
     }
 }
 
-// One batch: inline without workers, else shared and awaited.
+// Watches for a batch newer than `seen`, spinning a while and then sleeping.
+bool WorkerPool::WaitForBatch(std::uint32_t seen) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point giveUp = Clock::now() + std::chrono::microseconds(kSpinMicroseconds);
+    for (int spins = 0;; ++spins) {
+        if (stopping.load(std::memory_order_acquire)) return false;
+        if (BatchOf(cursor.load(std::memory_order_acquire)) != seen) return true;
+        CpuRelax();
+        if ((spins & 63) == 63 && Clock::now() >= giveUp) break;
+    }
+    // Announced before the last look, so Run either sees a sleeper or this thread sees the batch.
+    std::unique_lock<std::mutex> guard(lock);
+    sleepers.fetch_add(1);
+    wake.wait(guard, [&] { return stopping.load() || BatchOf(cursor.load()) != seen; });
+    sleepers.fetch_sub(1);
+    return !stopping.load();
+}
+
+// Each worker waits for a batch, helps drain it, and waits for the next.
+void WorkerPool::WorkerLoop() {
+    std::uint32_t seen = 0;
+    while (WaitForBatch(seen)) {
+        seen = BatchOf(cursor.load(std::memory_order_acquire));
+        Drain(seen);
+    }
+}
+
+// One batch: inline without workers, else published, shared and awaited.
 void WorkerPool::Run(int count, const std::function<void(int index)>& jobValue) {
     if (count <= 0) return;
     if (workers.empty() || count == 1) {
         for (int i = 0; i < count; ++i) jobValue(i);
         return;
     }
-    {
+    job.store(&jobValue, std::memory_order_relaxed);
+    finished.store(0, std::memory_order_relaxed);
+    const std::uint32_t batch = BatchOf(cursor.load(std::memory_order_relaxed)) + 1;
+    cursor.store(static_cast<std::uint64_t>(batch) << 32 | static_cast<std::uint32_t>(count));  // publishes the stores above
+    if (sleepers.load() > 0) {
         std::lock_guard<std::mutex> guard(lock);
-        job = &jobValue;
-        jobCount = count;
-        nextIndex.store(0);
-        ++generation;
+        wake.notify_all();
     }
-    wake.notify_all();
-    Drain(&jobValue, count);
-    std::unique_lock<std::mutex> guard(lock);
-    done.wait(guard, [&] { return busyWorkers == 0 && nextIndex.load() >= jobCount; });
-    job = nullptr;
-    jobCount = 0;
+    Drain(batch);
+    // The last indices may still run on workers.
+    for (int spins = 0; finished.load(std::memory_order_acquire) < count; ++spins) {
+        if (spins < 4096) CpuRelax();
+        else std::this_thread::yield();
+    }
 }
 
 }  // namespace engine

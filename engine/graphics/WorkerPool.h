@@ -3,10 +3,16 @@
 // Run(count, job) calls job(index) for every index in 0..count-1, spread over the pool's
 // threads and the calling thread, and returns when all are done. With one thread (the default)
 // everything runs inline on the caller. Jobs must not throw and must not call Run again.
+//
+// A frame hands the pool many short batches (one per draw), a few microseconds to a
+// millisecond apart. Waking a sleeping thread costs tens of microseconds, so between batches a
+// worker keeps watching for the next one for a short while (kSpinMicroseconds) before it sleeps;
+// between frames it sleeps. The caller waits for the last indices of a batch the same way.
 #pragma once
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -25,20 +31,24 @@ public:
     // Runs job(0..count-1) across the threads; returns when every call has finished.
     void Run(int count, const std::function<void(int index)>& job);
 
+    static constexpr int kSpinMicroseconds = 300;     // a worker's watch for the next batch
+
 private:
     void WorkerLoop();
-    void Drain(const std::function<void(int)>* batchJob, int batchCount);  // takes indices until none are left
+    bool WaitForBatch(std::uint32_t seen);           // false when the pool is stopping
+    void Drain(std::uint32_t batch);                 // runs indices of that batch until none are left
 
     std::vector<std::thread> workers;                // threadCount - 1 threads
-    std::mutex lock;                                 // guards the fields below
+    // The batch: its number in the high 32 bits, the indices still to take in the low 32
+    // (taken from the last down). Taking one is a compare-and-swap on both, so a thread that
+    // read a finished batch's job can never run an index of the next one.
+    std::atomic<std::uint64_t> cursor{0};
+    std::atomic<const std::function<void(int)>*> job{nullptr};  // the current batch's job
+    std::atomic<int> finished{0};                    // indices of the batch that have returned
+    std::atomic<int> sleepers{0};                    // workers asleep on `wake`
+    std::atomic<bool> stopping{false};               // destructor running
+    std::mutex lock;                                 // for sleeping only
     std::condition_variable wake;                    // a new batch or shutdown
-    std::condition_variable done;                    // the batch finished
-    const std::function<void(int)>* job = nullptr;   // the current batch's job
-    int jobCount = 0;                                // indices in the batch
-    std::atomic<int> nextIndex{0};                   // next index to take
-    int busyWorkers = 0;                             // workers inside the current batch
-    unsigned generation = 0;                         // batch counter
-    bool stopping = false;                           // destructor running
 };
 
 }  // namespace engine

@@ -1,0 +1,80 @@
+// The worker pool: every index of every batch runs exactly once, whether the workers are still
+// watching for work or have gone to sleep, and the pool shuts down from either state.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "engine/graphics/WorkerPool.h"
+
+namespace engine {
+namespace {
+
+// Runs `batches` batches of varying sizes and checks each index ran once, in the batch's time.
+void ExpectEveryIndexOnce(WorkerPool& pool, int batches, int pauseMicroseconds) {
+    for (int b = 0; b < batches; ++b) {
+        const int count = 1 + (b * 7) % 61;
+        std::vector<std::atomic<int>> runs(static_cast<std::size_t>(count));
+        pool.Run(count, [&](int index) {
+            ASSERT_GE(index, 0);
+            ASSERT_LT(index, count);
+            runs[static_cast<std::size_t>(index)].fetch_add(1);
+        });
+        // Run has returned: every call has finished, none may come later.
+        for (int i = 0; i < count; ++i) ASSERT_EQ(runs[static_cast<std::size_t>(i)].load(), 1) << "batch " << b << " index " << i;
+        if (pauseMicroseconds > 0) std::this_thread::sleep_for(std::chrono::microseconds(pauseMicroseconds));
+    }
+}
+
+TEST(WorkerPoolTest, EveryIndexRunsOnceInBatchesBackToBack) {
+    for (int threads : {1, 2, 4, 8}) {
+        WorkerPool pool(threads);
+        EXPECT_EQ(pool.ThreadCount(), threads);
+        ExpectEveryIndexOnce(pool, 3000, 0);
+    }
+}
+
+TEST(WorkerPoolTest, EveryIndexRunsOnceWhenWorkersHaveGoneToSleep) {
+    WorkerPool pool(4);
+    // Longer than the workers watch for the next batch: each batch wakes sleeping threads.
+    ExpectEveryIndexOnce(pool, 40, WorkerPool::kSpinMicroseconds * 3);
+    // Around the watch's length: some wake, some are still watching.
+    ExpectEveryIndexOnce(pool, 200, WorkerPool::kSpinMicroseconds);
+}
+
+TEST(WorkerPoolTest, WorkIsSharedAndTheCallerWaitsForSlowIndices) {
+    WorkerPool pool(4);
+    std::atomic<int> done{0}, running{0}, mostAtOnce{0};
+    pool.Run(8, [&](int) {
+        const int now = running.fetch_add(1) + 1;
+        for (int seen = mostAtOnce.load(); now > seen && !mostAtOnce.compare_exchange_weak(seen, now);) {
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        running.fetch_sub(1);
+        done.fetch_add(1);
+    });
+    EXPECT_EQ(done.load(), 8);
+    EXPECT_EQ(running.load(), 0);
+    EXPECT_GE(mostAtOnce.load(), 2);  // the workers took part
+}
+
+TEST(WorkerPoolTest, EmptyBatchesRunNothingAndShutdownFromEitherState) {
+    {
+        WorkerPool pool(3);
+        int calls = 0;
+        pool.Run(0, [&](int) { ++calls; });
+        pool.Run(-5, [&](int) { ++calls; });
+        EXPECT_EQ(calls, 0);
+        pool.Run(2, [&](int) {});
+    }  // destroyed while its workers still watch for work
+    {
+        WorkerPool pool(3);
+        pool.Run(2, [&](int) {});
+        std::this_thread::sleep_for(std::chrono::microseconds(WorkerPool::kSpinMicroseconds * 4));
+    }  // destroyed while they sleep
+}
+
+}  // namespace
+}  // namespace engine
