@@ -20,6 +20,8 @@ inline void CpuRelax() {
 #endif
 }
 
+constexpr int kPauseSpins = 1024;  // watching with the pause instruction before yielding instead
+
 constexpr std::uint32_t BatchOf(std::uint64_t cursor) { return static_cast<std::uint32_t>(cursor >> 32); }
 constexpr std::uint32_t LeftOf(std::uint64_t cursor) { return static_cast<std::uint32_t>(cursor); }
 
@@ -66,7 +68,9 @@ bool WorkerPool::WaitForBatch(std::uint32_t seen) {
     for (int spins = 0;; ++spins) {
         if (stopping.load(std::memory_order_acquire)) return false;
         if (BatchOf(cursor.load(std::memory_order_acquire)) != seen) return true;
-        CpuRelax();
+        // Pausing first; later yielding, so a busy machine's other threads get this core.
+        if (spins < kPauseSpins) CpuRelax();
+        else std::this_thread::yield();
         if ((spins & 63) == 63 && Clock::now() >= giveUp) break;
     }
     // Announced before the last look, so Run either sees a sleeper or this thread sees the batch.
