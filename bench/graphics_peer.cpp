@@ -82,7 +82,8 @@ void SavePicture(const std::string& path, int width, int height, const std::uint
         pixels[i] = engine::Color32(bytes[i * 4], bytes[i * 4 + 1], bytes[i * 4 + 2], bytes[i * 4 + 3]);
     picture.SetPixels32(pixels);
     const std::vector<std::uint8_t> png = picture.EncodeToPNG();
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    std::ofstream file(path, std::ios::binary);
+    file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
 }
 
 // Both pictures of the first frame, when SNOWPAINT_PEER_PICTURES names a folder.
@@ -106,7 +107,9 @@ void SideBySide(benchmark::State& state, PeerFrameKind kind) {
         peer = std::make_unique<GlesPeer>(width, height, threads);
         const int running = GlesPeer::RunningRasterizerThreads();
         if (running != threads) {
-            state.SkipWithError(("llvmpipe runs " + std::to_string(running) + " threads, not " + std::to_string(threads)).c_str());
+            const std::string message =
+                "llvmpipe runs " + std::to_string(running) + " threads, not " + std::to_string(threads);
+            state.SkipWithError(message.c_str());
             return;
         }
         state.counters["lp_threads"] = running;

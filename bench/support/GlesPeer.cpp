@@ -7,6 +7,8 @@
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
 #include <dirent.h>
+#include <dlfcn.h>
+#include <link.h>
 
 #include <cstddef>
 #include <cstdio>
@@ -141,6 +143,24 @@ GLuint Link(const char* fragmentSource) {
     return program;
 }
 
+// Marks Mesa's driver libraries, once loaded, as never to be unloaded. eglTerminate would
+// unload them, and blocks the driver keeps for the process's life could then no longer be
+// placed in a library, which the leak checker's suppressions (tests/lsan.supp) need.
+void KeepDriverLoaded() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            const char* path = info->dlpi_name;
+            if (path == nullptr || *path == '\0') return 0;
+            for (const char* part : {"_dri.so", "libgallium", "libLLVM", "libEGL_mesa", "libglapi"})
+                if (std::strstr(path, part) != nullptr) {
+                    dlopen(path, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);  // no handle kept: never closed
+                    break;
+                }
+            return 0;
+        },
+        nullptr);
+}
+
 bool IsPowerOfTwo(int value) { return value > 0 && (value & (value - 1)) == 0; }
 
 }  // namespace
@@ -153,6 +173,7 @@ GlesPeer::GlesPeer(int targetWidth, int targetHeight, int threads) : width(targe
     setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 1);
     try {
         StartDisplay();
+        KeepDriverLoaded();
         const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
         renderer = name != nullptr ? name : "";
         if (renderer.find("llvmpipe") == std::string::npos)
@@ -175,14 +196,16 @@ void GlesPeer::StartDisplay() {
     if (HasExtension(clientExtensions, "EGL_MESA_platform_surfaceless")) {
         auto getPlatformDisplay =
             reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
-        if (getPlatformDisplay != nullptr) dpy = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+        if (getPlatformDisplay != nullptr)
+            dpy = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
         if (dpy != EGL_NO_DISPLAY && eglInitialize(dpy, nullptr, nullptr) != EGL_TRUE) dpy = EGL_NO_DISPLAY;
     }
     const bool surfaceless = dpy != EGL_NO_DISPLAY;
     if (!surfaceless) {
         dpy = eglGetDisplay(EGL_DEFAULT_DISPLAY);
-        if (dpy == EGL_NO_DISPLAY) FailEgl("eglGetDisplay");
-        if (eglInitialize(dpy, nullptr, nullptr) != EGL_TRUE) FailEgl("eglInitialize");
+        if (dpy == EGL_NO_DISPLAY) FailEgl("eglGetDisplay (no surfaceless platform)");
+        if (eglInitialize(dpy, nullptr, nullptr) != EGL_TRUE)
+            FailEgl("eglInitialize of the default display (no surfaceless platform)");
     }
     display = dpy;
     if (eglBindAPI(EGL_OPENGL_ES_API) != EGL_TRUE) FailEgl("eglBindAPI");
@@ -405,9 +428,10 @@ void GlesPeer::Draw(const PeerFrame& frame) {
         glDepthMask(draw.depthWrite ? GL_TRUE : GL_FALSE);
         glBindBuffer(GL_ARRAY_BUFFER, gl.vertices);
         const auto stride = static_cast<GLsizei>(sizeof(PeerVertex));
-        glVertexAttribPointer(kPosition, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(PeerVertex, x)));
-        glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(PeerVertex, u)));
-        glVertexAttribPointer(kColour, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(PeerVertex, r)));
+        const auto at = [](std::size_t offset) { return reinterpret_cast<const void*>(offset); };
+        glVertexAttribPointer(kPosition, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(PeerVertex, x)));
+        glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(PeerVertex, u)));
+        glVertexAttribPointer(kColour, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(PeerVertex, r)));
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, draw.quads ? quadIndices : gl.indices);
         glDrawElements(GL_TRIANGLES, gl.indexCount, GL_UNSIGNED_SHORT, nullptr);
     }

@@ -78,8 +78,11 @@ void FillGround(Texture2D& texture) {
             float light = 0.62f + 0.22f * drift + 0.10f * grain + 0.06f * sparkle;
             const bool track = (x + y / 3) % 256 < 6 || (y + x / 5) % 384 < 4;
             if (track) light *= 0.78f;
-            const auto level = [](float value) { return static_cast<std::uint8_t>(std::clamp(value, 0.0f, 1.0f) * 255.0f); };
-            pixels[static_cast<std::size_t>(y) * side + x] = Color32(level(light * 0.93f), level(light * 0.96f), level(light), 255);
+            const auto level = [](float value) {
+                return static_cast<std::uint8_t>(std::clamp(value, 0.0f, 1.0f) * 255.0f);
+            };
+            pixels[static_cast<std::size_t>(y) * side + x] =
+                Color32(level(light * 0.93f), level(light * 0.96f), level(light), 255);
         }
     texture.SetPixels32(pixels);
 }
@@ -363,7 +366,8 @@ void PeerScene::DescribeParticles(PeerDraw& draw) const {
         const float half = 0.5f * particles->ParticleSize(p);
         const Color color = particles->ParticleColor(p);
         for (int k = 0; k < 4; ++k) {
-            const Vector4 clip = projection * Vector4(centre.x + cornerX[k] * half, centre.y + cornerY[k] * half, centre.z, 1.0f);
+            const Vector4 corner(centre.x + cornerX[k] * half, centre.y + cornerY[k] * half, centre.z, 1.0f);
+            const Vector4 clip = projection * corner;
             draw.vertices[static_cast<std::size_t>(p) * 4 + static_cast<std::size_t>(k)] =
                 ToPeerVertex(clip, cornerU[k], cornerV[k], color);
         }
