@@ -4,18 +4,20 @@
 // textured quad, 2000 particles) and a tilted textured ground (perspective quad at about one
 // texel per pixel, bilinear, and 300 small textured alpha-blended particles). Arguments:
 // width, height and threads: our worker pool and llvmpipe's LP_NUM_THREADS get the same
-// count. Every iteration emits the frame's particles once, then times our camera drawing the
-// frame into its render texture, then llvmpipe drawing the same vertices, texels and states
-// into a framebuffer object and reading it back with glReadPixels. Before timing, both pictures
-// of the first frame are compared; the benchmark stops with an error when they differ (a mean
-// channel difference over kMostMeanLevels, or more than kMostFarPercent of the pixels apart by
-// more than kFarLevels in a channel), or when the driver is not llvmpipe or runs another
-// number of threads.
+// count. Each iteration times our camera drawing one frame into its render texture; after
+// every kBlock of them, llvmpipe draws as many frames of the same scene (vertices, texels and
+// states) into a framebuffer object, each read back with glReadPixels. Every frame on either
+// side emits its particles anew first; the emission is not timed, building the particle quads
+// is. Before timing, both pictures of the first frame are compared; the benchmark stops with
+// an error when they differ (a mean channel difference over kMostMeanLevels, or more than
+// kMostFarPercent of the pixels apart by more than kFarLevels in a channel), or when the
+// driver is not llvmpipe or runs another number of threads.
 //
 // Counters: ours_ms and llvmpipe_ms (mean time a frame), ratio (ours / llvmpipe),
 // diff_levels (the pictures' mean channel difference, 0..255), far_pixels_pct (the share of
-// pixels apart by more than kFarLevels) and lp_threads. The iteration
-// time is ours. With SNOWPAINT_PEER_PICTURES=DIR both first frames are written there as PNG.
+// pixels apart by more than kFarLevels) and lp_threads. The iteration time is ours; every run
+// draws kFrames frames. With SNOWPAINT_PEER_PICTURES=DIR both first frames are written there
+// as PNG files.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -42,6 +44,15 @@ namespace {
 constexpr double kMostMeanLevels = 2.0;   // mean channel difference the pictures may have
 constexpr int kFarLevels = 16;            // a pixel this far apart in a channel is a different pixel
 constexpr double kMostFarPercent = 0.1;   // share of such pixels allowed, in %
+
+// Frames per run. A fixed count keeps repetitions comparable: with timings this noisy, a
+// count found anew for every repetition differs between them, which the aggregates refuse.
+constexpr int kFrames = 40;
+// Frames drawn by one renderer before the other takes its turn: long enough for each to run
+// with its own data in the caches, as it would in a game, short enough that both see the
+// same state of a shared machine.
+constexpr int kBlock = 10;
+static_assert(kFrames % kBlock == 0, "both renderers draw the same number of frames");
 
 using Clock = std::chrono::steady_clock;
 
@@ -135,30 +146,36 @@ void SideBySide(benchmark::State& state, PeerFrameKind kind) {
     }
 
     double ours = 0.0, theirs = 0.0;
+    int drawn = 0, theirFrames = 0;
     for (auto _ : state) {
         scene.EmitParticles();
         const Clock::time_point start = Clock::now();
         scene.Render();
         benchmark::DoNotOptimize(scene.Target().Data());
-        const Clock::time_point ourEnd = Clock::now();
+        const Clock::time_point end = Clock::now();
+        ours += Milliseconds(end - start);
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        if (++drawn % kBlock != 0) continue;
+        // The same number of frames through llvmpipe, each with its own particles.
         try {
-            scene.UpdateDescription(frame);
-            peer->Draw(frame);
+            for (int k = 0; k < kBlock; ++k, ++theirFrames) {
+                scene.EmitParticles();
+                const Clock::time_point theirStart = Clock::now();
+                scene.UpdateDescription(frame);
+                peer->Draw(frame);
+                benchmark::DoNotOptimize(peer->Pixels().data());
+                theirs += Milliseconds(Clock::now() - theirStart);
+            }
         } catch (const std::exception& error) {
             state.SkipWithError(error.what());
             break;
         }
-        benchmark::DoNotOptimize(peer->Pixels().data());
-        const Clock::time_point theirEnd = Clock::now();
-        ours += Milliseconds(ourEnd - start);
-        theirs += Milliseconds(theirEnd - ourEnd);
-        state.SetIterationTime(std::chrono::duration<double>(ourEnd - start).count());
     }
-    const double frames = static_cast<double>(state.iterations());
-    if (frames > 0 && theirs > 0.0) {
-        state.counters["ours_ms"] = ours / frames;
-        state.counters["llvmpipe_ms"] = theirs / frames;
-        state.counters["ratio"] = ours / theirs;
+    if (drawn > 0 && theirFrames > 0) {
+        const double ourFrame = ours / drawn, theirFrame = theirs / theirFrames;
+        state.counters["ours_ms"] = ourFrame;
+        state.counters["llvmpipe_ms"] = theirFrame;
+        state.counters["ratio"] = ourFrame / theirFrame;
     }
 }
 
@@ -172,6 +189,7 @@ BENCHMARK(BenchmarkFrame)
     ->Args({1280, 720, 2})
     ->Args({1920, 1080, 1})
     ->Args({1920, 1080, 2})
+    ->Iterations(kFrames)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 BENCHMARK(TiltedTexturedFrame)
@@ -179,6 +197,7 @@ BENCHMARK(TiltedTexturedFrame)
     ->Args({1280, 720, 2})
     ->Args({1920, 1080, 1})
     ->Args({1920, 1080, 2})
+    ->Iterations(kFrames)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 

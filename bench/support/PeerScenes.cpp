@@ -220,7 +220,8 @@ void PeerScene::BuildTiltedGround() {
     surface = std::make_unique<Mesh>();
     surface->SetQuad(width, length);
 
-    // World units per texel: the square root of the area the centre pixel covers on the ground.
+    // One texel's area per pixel at the centre: a texel's side is the side of the square the
+    // centre pixel covers on the ground, and one repeat of the texture is 1024 of them.
     const Vector3 normal = ground->transform()->Rotation() * Vector3(0.0f, 0.0f, -1.0f);
     const auto hit = [&](float sx, float sy) {
         const Ray ray = camera->ScreenPointToRay(Vector3(sx, sy, 0.0f));
@@ -230,7 +231,7 @@ void PeerScene::BuildTiltedGround() {
     const float cx = 0.5f * static_cast<float>(target->Width()), cy = 0.5f * static_cast<float>(target->Height());
     const Vector3 here = hit(cx, cy), right = hit(cx + 1.0f, cy), up = hit(cx, cy + 1.0f);
     const float pixelArea = Vector3::Cross(right - here, up - here).Magnitude();
-    const float repeat = static_cast<float>(kGroundTexture) * std::sqrt(pixelArea);  // world units per tile
+    const float repeat = static_cast<float>(kGroundTexture) * std::sqrt(pixelArea);  // world units
     std::vector<Vector2> uv;
     for (const Vector3& corner : surface->Vertices()) uv.emplace_back(corner.x / repeat, corner.y / repeat);
     surface->SetUv(uv);
