@@ -134,8 +134,8 @@ void TakePassState(const Material& material, PeerDraw& draw) {
 
 // ---- Construction --------------------------------------------------------------------------
 
-PeerScene::PeerScene(PeerFrameKind frameKind, int width, int height, int threadCount, const PeerSceneOptions& options)
-    : kind(frameKind), threads(threadCount) {
+PeerScene::PeerScene(PeerFrameKind frameKind, int width, int height, int threads, const PeerSceneOptions& options)
+    : kind(frameKind) {
     Graphics::SetThreadCount(threads);
     target = std::make_unique<RenderTexture>(width, height, 24);
     SceneObject* eye = SceneObject::Create("eye");

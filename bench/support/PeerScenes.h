@@ -83,7 +83,6 @@ private:
 
     engine::HeadlessRunner runner;                          // a clean world, first in, last out
     PeerFrameKind kind;                                     // which frame
-    int threads;                                            // worker pool size
     std::unique_ptr<engine::RenderTexture> target;          // the frame, with depth
     std::unique_ptr<engine::RenderTexture> mask;            // the surface kernels' mask
     std::vector<std::unique_ptr<engine::Texture2D>> textures;
