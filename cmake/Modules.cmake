@@ -6,7 +6,8 @@
 #                                      every module: one build's alternative to another's.
 # snowpaint_tests_for_all_modules()    tests/DIR/**/*.cpp of every module -> test_NAME, run
 #                                      through CTest, one CTest entry per test case.
-# snowpaint_benchmarks()               bench/*.cpp -> one benchmark program each.
+# snowpaint_benchmarks()               bench/*.cpp -> one benchmark program each, all linked
+#                                      with bench/support/*.cpp (bench_support).
 
 set(SNOWPAINT_MODULES "" CACHE INTERNAL "")
 set(SNOWPAINT_EXCLUDED_SOURCES "")
@@ -100,17 +101,26 @@ endfunction()
 
 function(snowpaint_benchmarks)
   file(GLOB benches CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/*.cpp)
+  file(GLOB support CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/support/*.cpp)
+  if(SNOWPAINT_EXCLUDED_SOURCES)
+    list(REMOVE_ITEM benches ${SNOWPAINT_EXCLUDED_SOURCES})
+    list(REMOVE_ITEM support ${SNOWPAINT_EXCLUDED_SOURCES})
+  endif()
+  set(libs "")
+  foreach(entry ${SNOWPAINT_MODULES})
+    string(REPLACE "|" ";" parts ${entry})
+    list(GET parts 0 name)
+    list(APPEND libs ${name})
+  endforeach()
+  # Scenes and helpers that several benchmarks share.
+  add_library(bench_support STATIC ${support} ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+  target_include_directories(bench_support PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(bench_support PUBLIC ${libs})
   foreach(src ${benches})
     get_filename_component(stem ${src} NAME_WE)
     add_executable(bench_${stem} ${src})
-    set(libs "")
-    foreach(entry ${SNOWPAINT_MODULES})
-      string(REPLACE "|" ";" parts ${entry})
-      list(GET parts 0 name)
-      list(APPEND libs ${name})
-    endforeach()
     snowpaint_link_whole(bench_${stem} ${libs})
-    target_link_libraries(bench_${stem} PRIVATE benchmark::benchmark)
+    target_link_libraries(bench_${stem} PRIVATE bench_support benchmark::benchmark)
     target_compile_definitions(bench_${stem} PRIVATE SNOWPAINT_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   endforeach()
 endfunction()
