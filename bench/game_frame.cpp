@@ -8,13 +8,18 @@
 // rest of the whole frame is the game's own work (input, controller, strokes and their patches,
 // the backdrop copy). WholeFrameWithDevMenu is the whole frame with the developer menu open over
 // the game (both of a development run's pages, the debug overlay switch and panel installed); the
-// stream grown before the menu opened keeps playing under it. Milliseconds per frame.
+// stream grown before the menu opened keeps playing under it. Milliseconds per frame. WholeFrame
+// also reports frame_over_floor: its median frame over the time to write the frame's pixels once
+// at the memory's speed with the same threads (bench/MemoryFloor.h, floor_ms), with cache_ms the
+// same write into a frame that stays in the cache, and restored_share, the part of the screen
+// the backdrop's restore copied in the median frame.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "engine/backend/HeadlessBackend.h"
 #include "engine/core/SceneObject.h"
@@ -30,6 +35,9 @@
 #include "game/ui/DeveloperTools.h"
 #include "devmenu/DevCanvas.h"
 #include "nativeplugin/PluginHost.h"
+#include "bench/MemoryFloor.h"
+#include "engine/graphics/FrameProbe.h"
+#include "game/scene/FieldBackdrop.h"
 
 namespace {
 
@@ -90,8 +98,22 @@ double Millis(F&& work) {
 void WholeFrame(benchmark::State& state) {
     std::unique_ptr<PlayingScene> scene;
     Setup(state, scene);
-    for (auto _ : state) state.SetIterationTime(Millis([&] { scene->Move(); }) / 1000.0);
+    const auto* backdrop = scene->parts.camera->GetComponent<Snowpaint::FieldBackdrop>();
+    std::vector<double> frames, restored;
+    for (auto _ : state) {
+        const double ms = Millis([&] { scene->Move(); });
+        state.SetIterationTime(ms / 1000.0);
+        frames.push_back(ms);
+        restored.push_back(static_cast<double>(backdrop->LastRestoredTexels()));
+    }
     state.counters["particles"] = scene->parts.stream->ParticleCount();
+    const benchfloor::MemoryFloor floor(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const double floorMs = floor.MemoryMs();
+    state.counters["floor_ms"] = floorMs;
+    state.counters["cache_ms"] = floor.CacheMs();
+    state.counters["frame_over_floor"] = engine::FrameProbe::Quantile(frames, 0.5) / floorMs;
+    state.counters["restored_share"] =
+        engine::FrameProbe::Quantile(restored, 0.5) / (static_cast<double>(state.range(0)) * static_cast<double>(state.range(1)));
 }
 
 // The whole frame with the developer menu open over the playing game.

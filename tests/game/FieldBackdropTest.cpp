@@ -157,11 +157,17 @@ public:
     explicit RestoreWatch(const Snowpaint::FieldBackdrop& watched) : backdrop(watched) {
         hook = engine::FrameLoop::AddHook(engine::FramePhase::Render, [this] { Check(); },
                                           engine::FrameLoop::kRenderCameras - 1, "restore watch");
+        depthHook = engine::FrameLoop::AddHook(engine::FramePhase::Render, [this] { CheckDepth(); },
+                                               engine::FrameLoop::kRenderGui + 10, "depth watch");
     }
-    ~RestoreWatch() { engine::FrameLoop::RemoveHook(hook); }
+    ~RestoreWatch() {
+        engine::FrameLoop::RemoveHook(hook);
+        engine::FrameLoop::RemoveHook(depthHook);
+    }
 
-    int frames = 0;      // frames checked
-    int differing = 0;   // frames whose screen was not the backdrop
+    int frames = 0;         // frames checked
+    int differing = 0;      // frames whose screen was not the backdrop
+    int depthCleared = 0;   // frames whose drawing made the screen's deferred depth clear happen
 
 private:
     void Check() {
@@ -174,8 +180,15 @@ private:
         if (std::memcmp(std::as_const(screen).Data(), std::as_const(*picture).Data(), bytes) != 0) ++differing;
     }
 
+    // Nothing the game draws over the backdrop writes depth, so the main camera's clear of it
+    // must still be waiting when the frame is drawn.
+    void CheckDepth() {
+        const engine::RenderTexture& screen = engine::Graphics::Screen();
+        depthCleared += screen.DepthRowsAwaitFarClear(0, screen.Height()) ? 0 : 1;
+    }
+
     const Snowpaint::FieldBackdrop& backdrop;
-    engine::FrameLoop::HookId hook;
+    engine::FrameLoop::HookId hook, depthHook;
 };
 
 // Play as a player sees it (the stream moving, its particles and shadow, steam, strokes, the
@@ -234,6 +247,7 @@ TEST_P(FieldBackdropPlayTest, RestoringOnlyTheDamageLeavesTheScreenAsAWholeCopyW
     EXPECT_GT(menuFrames, 20);
     EXPECT_GT(watch.frames, 300);
     EXPECT_EQ(watch.differing, 0);
+    EXPECT_EQ(watch.depthCleared, 0);
     const int full = backdrop->FullRestoreCount() - fullBefore, partial = backdrop->PartialRestoreCount() - partialBefore;
     EXPECT_GE(full, 2);  // at least the two turns of the screen
     EXPECT_GT(partial, watch.frames / 2);
