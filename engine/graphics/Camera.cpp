@@ -55,10 +55,11 @@ void ClearRect(RenderTexture& target, const Viewport& viewport, bool color, bool
                        viewport.height == target.Height();
     Color32* colourData = !color ? nullptr : (whole ? target.DataForOverwrite() : target.DataForDrawing());
     if (color && !whole) target.AddDamage(viewport.x, viewport.y, viewport.x + viewport.width, viewport.y + viewport.height);
-    // A whole-target depth clear waits until something tests or writes depth in those rows.
+    // A whole-target depth clear waits until something tests or writes depth in those rows; a
+    // partial one settles only the waiting clears of its own rows (it writes part of them).
     float* depthData = nullptr;
     if (depth && whole) target.DeferDepthClear(far);
-    else if (depth) depthData = target.DepthData();
+    else if (depth) depthData = target.DepthRows(viewport.y, viewport.y + viewport.height);
     const int width = target.Width();
     const int bands = (viewport.height + kRows - 1) / kRows;
     Graphics::Workers().Run(bands, [&](int band) {
