@@ -192,7 +192,7 @@ private:
 };
 
 // Play as a player sees it (the stream moving, its particles and shadow, steam, strokes, the
-// result popup fading in and out, the next level, the developer menu opened and closed, the
+// result popup fading in and out, the next level's start, the developer menu opened and closed, the
 // screen turned to portrait and back), on one thread and on two (the interface then replays its
 // draws in bands): after every restore the screen is exactly the backdrop, and most restores
 // copy only what was drawn over.
@@ -212,7 +212,7 @@ TEST_P(FieldBackdropPlayTest, RestoringOnlyTheDamageLeavesTheScreenAsAWholeCopyW
     bot->levelPanel = parts.levelPanel.panel;
     bot->resultPopup = parts.resultPopup.popup;
     bot->camera = parts.camera;
-    bot->levelsToPlay = 2;
+    bot->levelsToPlay = 1;  // its end presses Continue: the next level starts
     Step(2);
     Snowpaint::FieldBackdrop* backdrop = Backdrop();
     DevMenu::DevCanvas* menu = nullptr;
@@ -239,13 +239,14 @@ TEST_P(FieldBackdropPlayTest, RestoringOnlyTheDamageLeavesTheScreenAsAWholeCopyW
         popupFrames += parts.resultPopup.root->ActiveInHierarchy() && parts.resultPopup.group->Alpha() > 0.0f ? 1 : 0;
         menuFrames += menu != nullptr && menu->IsDevMenuVisible() ? 1 : 0;
         return bot->Finished() || bot->Failed();
-    }, 6000);
-    engine::Graphics::SetThreadCount(1);
+    }, 3000);
     ASSERT_TRUE(done);
     ASSERT_FALSE(bot->Failed()) << bot->Failure() << " at frame " << frame;
+    Step(20);  // the next level's first frames
+    engine::Graphics::SetThreadCount(1);
     EXPECT_GT(popupFrames, 20);
     EXPECT_GT(menuFrames, 20);
-    EXPECT_GT(watch.frames, 300);
+    EXPECT_GT(watch.frames, 250);
     EXPECT_EQ(watch.differing, 0);
     EXPECT_EQ(watch.depthCleared, 0);
     const int full = backdrop->FullRestoreCount() - fullBefore, partial = backdrop->PartialRestoreCount() - partialBefore;
