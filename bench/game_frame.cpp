@@ -4,9 +4,9 @@
 // renderer threads (1280 x 720 on one thread and 1920 x 1080 on two are the game's budgets:
 // 6 ms and 8 ms). Besides the whole frame, the parts of it are timed on the same scene: the
 // cameras (the stream and effects over the copied backdrop), the stream's particles alone, a
-// whole redraw of the backdrop (field and ground; only on view changes) and the canvases. The
-// rest of the whole frame is the game's own work (input, controller, strokes and their patches,
-// the backdrop copy). WholeFrameWithDevMenu is the whole frame with the developer menu open over
+// whole redraw of the backdrop (field and ground; only on view changes), the canvases and the
+// backdrop's restore (of what a frame drew over it, and whole). The rest of the whole frame is
+// the game's own work (input, controller, strokes and their patches, the backdrop restore). WholeFrameWithDevMenu is the whole frame with the developer menu open over
 // the game (both of a development run's pages, the debug overlay switch and panel installed); the
 // stream grown before the menu opened keeps playing under it. Milliseconds per frame. WholeFrame
 // also reports frame_over_floor: its median frame over the time to write the frame's pixels once
@@ -26,6 +26,7 @@
 #include "engine/core/Time.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Graphics.h"
+#include "engine/graphics/RenderTexture.h"
 #include "engine/input/Input.h"
 #include "engine/java/JavaBridge.h"
 #include "engine/platform/PreferencesStore.h"
@@ -151,6 +152,34 @@ void BackdropRedraw(benchmark::State& state) {
     }
 }
 
+// The backdrop's restore of a play frame: what the frame drew over the backdrop copied back
+// (the screen's record since the last restore), as the game does it; BackdropRestoreWhole is the
+// whole copy it replaces. Each iteration restores the frame just drawn.
+void BackdropRestore(benchmark::State& state) {
+    std::unique_ptr<PlayingScene> scene;
+    Setup(state, scene);
+    const auto* backdrop = scene->parts.camera->GetComponent<Snowpaint::FieldBackdrop>();
+    engine::RenderTexture& screen = engine::Graphics::Screen();
+    for (auto _ : state) {
+        scene->Move();
+        if (!screen.DamageKnown()) {
+            state.SkipWithError("the frame's damage is unknown");
+            break;
+        }
+        state.SetIterationTime(Millis([&] { engine::Graphics::CopyTexelsWithin(*backdrop->Backdrop(), screen, screen.Damage()); }) / 1000.0);
+    }
+}
+
+void BackdropRestoreWhole(benchmark::State& state) {
+    std::unique_ptr<PlayingScene> scene;
+    Setup(state, scene);
+    const auto* backdrop = scene->parts.camera->GetComponent<Snowpaint::FieldBackdrop>();
+    for (auto _ : state) {
+        scene->Move();
+        state.SetIterationTime(Millis([&] { engine::Graphics::CopyTexels(*backdrop->Backdrop(), engine::Graphics::Screen()); }) / 1000.0);
+    }
+}
+
 // The screen-space canvases (HUD, crosshair marker, hint) drawn over the frame.
 void Canvases(benchmark::State& state) {
     std::unique_ptr<PlayingScene> scene;
@@ -193,6 +222,8 @@ BENCHMARK(Cameras)->Apply(Sizes);
 BENCHMARK(BackdropRedraw)->Apply(Sizes);
 BENCHMARK(StreamParticles)->Apply(Sizes);
 BENCHMARK(Canvases)->Apply(Sizes);
+BENCHMARK(BackdropRestore)->Apply(Sizes);
+BENCHMARK(BackdropRestoreWhole)->Apply(Sizes);
 
 }  // namespace
 
