@@ -40,8 +40,11 @@ void DamageBands::Add(int x0, int y0, int x1, int y1) {
 }
 
 // Spans that meet or touch the new one are absorbed into it; a full band then merges the pair
-// (old spans and the new one together) with the smallest gap between them.
+// (old spans and the new one together) with the smallest gap between them. Most boxes of a
+// frame (particles over particles) lie inside a span already: those change nothing.
 void DamageBands::AddSpan(Band& band, int x0, int x1) {
+    for (int i = 0; i < band.count; ++i)
+        if (band.spans[i].x0 <= x0 && x1 <= band.spans[i].x1) return;
     for (int i = 0; i < band.count;) {
         const Span& span = band.spans[i];
         if (span.x0 <= x1 && x0 <= span.x1) {
