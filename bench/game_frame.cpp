@@ -4,23 +4,29 @@
 // renderer threads (1280 x 720 on one thread and 1920 x 1080 on two are the game's budgets:
 // 6 ms and 8 ms). Besides the whole frame, the parts of it are timed on the same scene: the
 // cameras (the stream and effects over the copied backdrop), the stream's particles alone, a
-// whole redraw of the backdrop (field and ground; only on view changes) and the canvases. The
-// rest of the whole frame is the game's own work (input, controller, strokes and their patches,
-// the backdrop copy). WholeFrameWithDevMenu is the whole frame with the developer menu open over
+// whole redraw of the backdrop (field and ground; only on view changes), the canvases and the
+// backdrop's restore (of what a frame drew over it, and whole). The rest of the whole frame is
+// the game's own work (input, controller, strokes and their patches, the backdrop restore). WholeFrameWithDevMenu is the whole frame with the developer menu open over
 // the game (both of a development run's pages, the debug overlay switch and panel installed); the
-// stream grown before the menu opened keeps playing under it. Milliseconds per frame.
+// stream grown before the menu opened keeps playing under it. Milliseconds per frame. WholeFrame
+// also reports frame_over_floor: its median frame over the time to write the frame's pixels once
+// at the memory's speed with the same threads (bench/MemoryFloor.h, floor_ms), with cache_ms the
+// same write into a frame that stays in the cache, and restored_share, the part of the screen
+// the backdrop's restore copied in the median frame.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "engine/backend/HeadlessBackend.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Graphics.h"
+#include "engine/graphics/RenderTexture.h"
 #include "engine/input/Input.h"
 #include "engine/java/JavaBridge.h"
 #include "engine/platform/PreferencesStore.h"
@@ -30,6 +36,9 @@
 #include "game/ui/DeveloperTools.h"
 #include "devmenu/DevCanvas.h"
 #include "nativeplugin/PluginHost.h"
+#include "bench/MemoryFloor.h"
+#include "engine/graphics/FrameProbe.h"
+#include "game/scene/FieldBackdrop.h"
 
 namespace {
 
@@ -90,8 +99,22 @@ double Millis(F&& work) {
 void WholeFrame(benchmark::State& state) {
     std::unique_ptr<PlayingScene> scene;
     Setup(state, scene);
-    for (auto _ : state) state.SetIterationTime(Millis([&] { scene->Move(); }) / 1000.0);
+    const auto* backdrop = scene->parts.camera->GetComponent<Snowpaint::FieldBackdrop>();
+    std::vector<double> frames, restored;
+    for (auto _ : state) {
+        const double ms = Millis([&] { scene->Move(); });
+        state.SetIterationTime(ms / 1000.0);
+        frames.push_back(ms);
+        restored.push_back(static_cast<double>(backdrop->LastRestoredTexels()));
+    }
     state.counters["particles"] = scene->parts.stream->ParticleCount();
+    const benchfloor::MemoryFloor floor(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const double floorMs = floor.MemoryMs();
+    state.counters["floor_ms"] = floorMs;
+    state.counters["cache_ms"] = floor.CacheMs();
+    state.counters["frame_over_floor"] = engine::FrameProbe::Quantile(frames, 0.5) / floorMs;
+    state.counters["restored_share"] =
+        engine::FrameProbe::Quantile(restored, 0.5) / (static_cast<double>(state.range(0)) * static_cast<double>(state.range(1)));
 }
 
 // The whole frame with the developer menu open over the playing game.
@@ -126,6 +149,34 @@ void BackdropRedraw(benchmark::State& state) {
     for (auto _ : state) {
         scene->Move();
         state.SetIterationTime(Millis([&] { backdrop->Render(); }) / 1000.0);
+    }
+}
+
+// The backdrop's restore of a play frame: what the frame drew over the backdrop copied back
+// (the screen's record since the last restore), as the game does it; BackdropRestoreWhole is the
+// whole copy it replaces. Each iteration restores the frame just drawn.
+void BackdropRestore(benchmark::State& state) {
+    std::unique_ptr<PlayingScene> scene;
+    Setup(state, scene);
+    const auto* backdrop = scene->parts.camera->GetComponent<Snowpaint::FieldBackdrop>();
+    engine::RenderTexture& screen = engine::Graphics::Screen();
+    for (auto _ : state) {
+        scene->Move();
+        if (!screen.DamageKnown()) {
+            state.SkipWithError("the frame's damage is unknown");
+            break;
+        }
+        state.SetIterationTime(Millis([&] { engine::Graphics::CopyTexelsWithin(*backdrop->Backdrop(), screen, screen.Damage()); }) / 1000.0);
+    }
+}
+
+void BackdropRestoreWhole(benchmark::State& state) {
+    std::unique_ptr<PlayingScene> scene;
+    Setup(state, scene);
+    const auto* backdrop = scene->parts.camera->GetComponent<Snowpaint::FieldBackdrop>();
+    for (auto _ : state) {
+        scene->Move();
+        state.SetIterationTime(Millis([&] { engine::Graphics::CopyTexels(*backdrop->Backdrop(), engine::Graphics::Screen()); }) / 1000.0);
     }
 }
 
@@ -171,6 +222,8 @@ BENCHMARK(Cameras)->Apply(Sizes);
 BENCHMARK(BackdropRedraw)->Apply(Sizes);
 BENCHMARK(StreamParticles)->Apply(Sizes);
 BENCHMARK(Canvases)->Apply(Sizes);
+BENCHMARK(BackdropRestore)->Apply(Sizes);
+BENCHMARK(BackdropRestoreWhole)->Apply(Sizes);
 
 }  // namespace
 

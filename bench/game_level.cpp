@@ -7,10 +7,12 @@
 // (worst_update, worst_cameras, worst_canvases, worst_present) and the popup frames' mean split
 // (popup_update, popup_cameras, popup_canvases), and each phase's median over the level
 // (p50_update, p50_cameras, p50_canvases). The reported time is the mean
-// frame. Each repetition plays the next level from a fresh store. WritePixelsOnce is the floor:
-// the time to write a frame's pixels once (a memset of the frame buffer, spread over the same
-// threads in row bands, as the renderer's bands are), so a level's median over it is the play
-// frame's multiple of the memory's write speed.
+// frame. Each repetition plays the next level from a fresh store. The floor is the time to write
+// a frame's pixels once at the memory's speed (bench/MemoryFloor.h: memsets in row bands over the
+// same threads into a ring of frame buffers far larger than the last-level cache), measured
+// beside each level with its threads: floor_ms, and p50_over_floor, the median play frame's
+// multiple of it; cache_ms is the same write into a frame that stays in the cache. The
+// WritePixelsToMemory and WritePixelsOnce benchmarks report those two writes on their own.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -31,6 +33,7 @@
 #include "game/autoplay/AutoPlayer.h"
 #include "game/scene/GameScene.h"
 #include "nativeplugin/PluginHost.h"
+#include "bench/MemoryFloor.h"
 
 namespace {
 
@@ -98,12 +101,17 @@ void Level(benchmark::State& state) {
         state.SetIterationTime(total / 1000.0 / static_cast<double>(std::max<size_t>(1, probe.Frames().size())));
     }
     if (level.player->Failed()) state.SkipWithError(level.player->Failure().c_str());
+    const benchfloor::MemoryFloor floor(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const double floorMs = floor.MemoryMs();
     double max = 0.0, popupMax = 0.0;
     for (double value : all) max = std::max(max, value);
     for (double value : popup) popupMax = std::max(popupMax, value);
     state.counters["frames"] = static_cast<double>(all.size());
     state.counters["p50"] = engine::FrameProbe::Quantile(all, 0.5);
     state.counters["p99"] = engine::FrameProbe::Quantile(all, 0.99);
+    state.counters["floor_ms"] = floorMs;
+    state.counters["cache_ms"] = floor.CacheMs();
+    state.counters["p50_over_floor"] = engine::FrameProbe::Quantile(all, 0.5) / floorMs;
     state.counters["max"] = max;
     state.counters["popup_frames"] = static_cast<double>(popup.size());
     state.counters["popup_p50"] = engine::FrameProbe::Quantile(popup, 0.5);
@@ -122,7 +130,8 @@ void Level(benchmark::State& state) {
     state.counters["worst_present"] = worst.present;
 }
 
-// One write of every pixel of a frame, in 32-row bands over the renderer's threads.
+// One write of every pixel of a frame that stays in the cache, in 32-row bands over the
+// renderer's threads (not the floor: the cache's speed, for comparison).
 void WritePixelsOnce(benchmark::State& state) {
     const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
     engine::Graphics::SetThreadCount(static_cast<int>(state.range(2)));
@@ -143,6 +152,31 @@ void WritePixelsOnce(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * width * height * 4);
     engine::Graphics::SetThreadCount(1);
 }
+
+// The floor: one write of a frame's pixels at the memory's speed (see bench/MemoryFloor.h),
+// the median over laps of a ring of frames far larger than the last-level cache.
+void WritePixelsToMemory(benchmark::State& state) {
+    const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+    engine::Graphics::SetThreadCount(static_cast<int>(state.range(2)));
+    const benchfloor::MemoryFloor floor(width, height);
+    double ms = 0.0;
+    for (auto _ : state) {
+        ms = floor.MemoryMs();
+        state.SetIterationTime(ms / 1000.0);
+    }
+    state.counters["ring_mb"] = static_cast<double>((benchfloor::MemoryFloor::kRingFactor * benchfloor::MemoryFloor::LastLevelCacheBytes()) >> 20);
+    state.counters["GB_per_s"] = static_cast<double>(floor.FrameBytes()) / (ms / 1000.0) / 1e9;
+    engine::Graphics::SetThreadCount(1);
+}
+
+BENCHMARK(WritePixelsToMemory)
+    ->Args({1280, 720, 1})
+    ->Args({1920, 1080, 1})
+    ->Args({1920, 1080, 2})
+    ->Args({3840, 2160, 4})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 BENCHMARK(WritePixelsOnce)
     ->Args({1280, 720, 1})

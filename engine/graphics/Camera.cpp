@@ -53,11 +53,13 @@ void ClearRect(RenderTexture& target, const Viewport& viewport, bool color, bool
     // Detached here, before the bands write; a clear of the whole target need not copy first.
     const bool whole = viewport.x == 0 && viewport.y == 0 && viewport.width == target.Width() &&
                        viewport.height == target.Height();
-    Color32* colourData = !color ? nullptr : (whole ? target.DataForOverwrite() : target.Data());
-    // A whole-target depth clear waits until something tests or writes depth in those rows.
+    Color32* colourData = !color ? nullptr : (whole ? target.DataForOverwrite() : target.DataForDrawing());
+    if (color && !whole) target.AddDamage(viewport.x, viewport.y, viewport.x + viewport.width, viewport.y + viewport.height);
+    // A whole-target depth clear waits until something tests or writes depth in those rows; a
+    // partial one settles only the waiting clears of its own rows (it writes part of them).
     float* depthData = nullptr;
     if (depth && whole) target.DeferDepthClear(far);
-    else if (depth) depthData = target.DepthData();
+    else if (depth) depthData = target.DepthRows(viewport.y, viewport.y + viewport.height);
     const int width = target.Width();
     const int bands = (viewport.height + kRows - 1) / kRows;
     Graphics::Workers().Run(bands, [&](int band) {

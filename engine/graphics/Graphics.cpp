@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/graphics/DamageBands.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/Mesh.h"
 #include "engine/graphics/PixelSpan.h"
@@ -154,6 +155,34 @@ void Graphics::CopyTexels(const Texture& source, RenderTexture& dest) {
         const int y0 = band * kBlitBandRows, y1 = std::min(height, y0 + kBlitBandRows);
         const std::size_t offset = static_cast<std::size_t>(y0) * width;
         std::memcpy(to + offset, from + offset, static_cast<std::size_t>(y1 - y0) * width * sizeof(Color32));
+    });
+}
+
+// Each band's rows and spans copied by one worker; the copy is not reported as damage (it
+// puts back what the region's writers covered).
+void Graphics::CopyTexelsWithin(const Texture& source, RenderTexture& dest, const DamageBands& region) {
+    dest.EnsureCreated();
+    if (!source.HasPixels() || &source == &dest) return;
+    const int width = dest.Width(), height = dest.Height();
+    if (source.Width() != width || source.Height() != height || region.All() || region.Width() != width ||
+        region.Height() != height) {
+        CopyTexels(source, dest);
+        return;
+    }
+    if (region.IsEmpty()) return;
+    const Color32* from = source.Data();
+    Color32* to = dest.DataForDrawing();
+    if (from == nullptr || to == nullptr) return;
+    Workers().Run(region.BandCount(), [&](int index) {
+        const DamageBands::Band& band = region.BandAt(index);
+        for (int i = 0; i < band.count; ++i) {
+            const DamageBands::Span& span = band.spans[i];
+            const std::size_t bytes = static_cast<std::size_t>(span.x1 - span.x0) * sizeof(Color32);
+            for (int y = band.y0; y < band.y1; ++y) {
+                const std::size_t at = static_cast<std::size_t>(y) * width + span.x0;
+                std::memcpy(to + at, from + at, bytes);
+            }
+        }
     });
 }
 

@@ -14,6 +14,7 @@
 
 namespace engine {
 
+class DamageBands;
 class Material;
 class MaterialPropertyBlock;
 class Mesh;
@@ -39,6 +40,11 @@ public:
     // parallel row bands. Dest keeps exclusive texels, so drawing over it later copies nothing:
     // for a picture restored under every frame.
     static void CopyTexels(const Texture& source, RenderTexture& dest);
+    // Copies source's texels inside `region` (a record of dest's size) into dest's own storage,
+    // band by band in parallel; dest's other texels stay. A region of another size, or one that
+    // counts everything, copies everything (CopyTexels). Sizes of source and dest must match;
+    // otherwise it is a scaled Blit. Dest's damage record is left as it was.
+    static void CopyTexelsWithin(const Texture& source, RenderTexture& dest, const DamageBands& region);
     // Runs `pass` of material's shader over every pixel of dest, with source bound as "_MainTex"
     // on the material. Source and dest may be the same texture. A pass that declares its bounds
     // (ShaderPass::bounds) runs only inside them and dest takes source's texels elsewhere: when

@@ -683,8 +683,9 @@ void Fill(RenderTexture& target, const Viewport& viewport, const ShaderPass& pas
     for (const SetupTriangle& t : triangles) {
         minY = std::min(minY, t.minY);
         maxY = std::max(maxY, t.maxY);
+        target.AddDamage(t.minX, t.minY, t.maxX + 1, t.maxY + 1);  // every pixel it may write
     }
-    Color32* colour = target.Data();  // detached here, before the bands write it
+    Color32* colour = target.DataForDrawing();  // detached here, before the bands write it
     // Deferred depth clears are done only in the rows a depth-using pass covers. A pass that
     // only tests against rows still waiting for a far clear passes everywhere (its depths
     // are kept in 0..1 anyway): it draws without the buffer and leaves the clear waiting.

@@ -83,6 +83,18 @@ void RenderTexture::Clear(bool clearDepth, bool clearColor, Color color, float d
     }
 }
 
+// ---- Damage --------------------------------------------------------------------------------
+
+// The record restarts empty at the current size; writes not reported from now on are seen by
+// the count of untracked writes.
+std::uint64_t RenderTexture::MarkUndamaged() {
+    static std::uint64_t marks = 0;  // main thread only
+    damage.Reset(Width(), Height());
+    untrackedAtMark = UntrackedWrites();
+    mark = ++marks;
+    return mark;
+}
+
 // A destroyed target is no longer active and frees its memory.
 void RenderTexture::DestroyNow() {
     Release();

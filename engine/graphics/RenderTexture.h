@@ -9,11 +9,19 @@
 // access sees transparent black, and a Blit into it costs nothing. A camera's depth clear of the
 // whole target is deferred (DeferDepthClear): blocks of 32 rows are cleared when a draw first
 // tests or writes depth there (DepthRows), and every plain reader (DepthData) sees it done.
+//
+// Damage: after MarkUndamaged a render texture keeps the colour texels written into it since
+// (DamageBands), for a picture restored only where something drew over it. Writers that know
+// what they touch take DataForDrawing and report boxes through AddDamage (the rasterizer, the UI
+// compositor, partial clears); every other way of writing (Data, Row, DataForOverwrite, a Blit,
+// sharing, new storage) leaves the record unknown until the next mark, so nothing written goes
+// unseen. Before the first mark nothing is recorded and reports cost a test. Main thread only.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
+#include "engine/graphics/DamageBands.h"
 #include "engine/graphics/Texture.h"
 
 namespace engine {
@@ -61,6 +69,25 @@ public:
     // Fills colour and/or depth.
     void Clear(bool clearDepth, bool clearColor, Color color, float depthValue = 1.0f);
 
+    // ---- Damage ----------------------------------------------------------------------------
+
+    // Starts a new record: nothing counts as written from here on. Returns the mark's number,
+    // unique over all render textures of the run, so a user of the record can tell whether the
+    // mark is still its own (DamageMark).
+    std::uint64_t MarkUndamaged();
+    std::uint64_t DamageMark() const { return mark; }    // the last mark's number (0: none)
+    // Whether the record since the last mark is complete: there was a mark and every write
+    // since was reported (else any texel may have changed).
+    bool DamageKnown() const { return mark != 0 && UntrackedWrites() == untrackedAtMark && !damage.All(); }
+    // The texels reported written since the last mark (meaningful while DamageKnown).
+    const DamageBands& Damage() const { return damage; }
+    // Writable texels for a writer that reports every box it writes through AddDamage.
+    Color32* DataForDrawing() { return WritableTexels(); }
+    // Texels x0..x1-1 of rows y0..y1-1 were written (clipped to the texture).
+    void AddDamage(int x0, int y0, int x1, int y1) {
+        if (mark != 0) damage.Add(x0, y0, x1, y1);
+    }
+
     // ---- Active target ---------------------------------------------------------------------
 
     static RenderTexture* Active();                       // null: the screen
@@ -87,6 +114,10 @@ private:
     mutable std::vector<uint8_t> depthPending;  // per block of rows: 1 while its clear waits
     mutable bool anyDepthPending = false;       // some block waits
     float pendingDepthValue = 1.0f;  // what waiting blocks become
+    // Colour texels written since the last mark.
+    DamageBands damage;                         // reported boxes
+    std::uint64_t mark = 0;                     // the last mark's number; 0: never marked
+    std::uint32_t untrackedAtMark = 0;          // UntrackedWrites() at the mark
 };
 
 }  // namespace engine

@@ -141,6 +141,7 @@ void Texture::Allocate(int newWidth, int newHeight, Color32 fill) {
     height = newHeight > 0 ? newHeight : 0;
     std::shared_ptr<PixelBuffer> fresh = NewBuffer(static_cast<std::size_t>(width) * height);
     std::fill(fresh->texels.begin(), fresh->texels.end(), fill);
+    ++untrackedWrites;
     patch.reset();
     deferred = false;
     SetBuffer(std::move(fresh));
@@ -150,6 +151,7 @@ void Texture::Allocate(int newWidth, int newHeight, Color32 fill) {
 
 // Gives the memory back (or this texture's share of it).
 void Texture::FreePixels() {
+    ++untrackedWrites;
     patch.reset();
     deferred = false;
     SetBuffer(nullptr);
@@ -159,6 +161,7 @@ void Texture::FreePixels() {
 
 // Created, but the memory waits for the first access.
 void Texture::DeferStorage() {
+    ++untrackedWrites;
     patch.reset();
     SetBuffer(nullptr);
     deferred = true;
@@ -193,6 +196,7 @@ void Texture::MakeExclusive() {
 
 // Own memory without copying what is about to be overwritten.
 Color32* Texture::DataForOverwrite() {
+    ++untrackedWrites;
     if (exclusive && !unsettled.load(std::memory_order_acquire)) return texels;
     if (!HasPixels()) return nullptr;
     const bool owned = buffer != nullptr && buffer.use_count() == 1;
@@ -209,6 +213,7 @@ bool Texture::ShareFrom(const Texture& source) {
     if (&source == this) return true;
     if (source.width != width || source.height != height || !source.HasPixels()) return false;
     source.Data();  // settles
+    ++untrackedWrites;
     patch.reset();
     deferred = false;
     SetBuffer(source.buffer);
@@ -228,6 +233,7 @@ void Texture::TakeWithRegion(const Texture& source, const PixelRect& rect, const
     }
     if (source.width != width || source.height != height || !source.HasPixels()) return;
     source.Data();  // settles
+    ++untrackedWrites;
     const long holders = source.buffer.use_count() - (buffer == source.buffer ? 1 : 0);
     patch.reset();
     deferred = false;

@@ -84,10 +84,12 @@ public:
 
     // ---- Raw pixels (row 0 at the bottom) --------------------------------------------------
 
-    // Writable texels: detaches from any sharer first (call once before a parallel pass).
+    // Writable texels: detaches from any sharer first (call once before a parallel pass). The
+    // writer does not say which texels it writes, so all of them count as changed (see
+    // UntrackedWrites).
     Color32* Data() {
-        if (!exclusive) MakeExclusive();
-        return texels;
+        ++untrackedWrites;
+        return WritableTexels();
     }
     // Readable texels (a pending patch or deferral is settled first).
     const Color32* Data() const {
@@ -99,6 +101,11 @@ public:
     Color32* DataForOverwrite();
     Color32* Row(int y) { return Data() + static_cast<std::size_t>(y) * width; }
     const Color32* Row(int y) const { return Data() + static_cast<std::size_t>(y) * width; }
+    // How often texels were handed out for writing (Data, Row, DataForOverwrite) or the storage
+    // was replaced (created, released, shared, taken over): changes that may touch any texel. A
+    // record of the texels written since some moment (RenderTexture's damage) holds only while
+    // this count stays as it was then.
+    std::uint32_t UntrackedWrites() const { return untrackedWrites; }
 
     // ---- Copy-on-write sharing -------------------------------------------------------------
 
@@ -138,6 +145,12 @@ protected:
     void FreePixels();
     void SetSize(int newWidth, int newHeight) { width = newWidth; height = newHeight; }
     void DestroyNow() override;
+    // Writable texels for a writer that reports the texels it writes itself (not counted in
+    // UntrackedWrites).
+    Color32* WritableTexels() {
+        if (!exclusive) MakeExclusive();
+        return texels;
+    }
 
 private:
     // Old texels of a rectangle that this texture shows instead of the shared buffer's.
@@ -165,6 +178,7 @@ private:
     mutable bool deferred = false;                      // created, memory made on first access
     mutable bool exclusive = false;                     // settled and not shared: writes go in place
     mutable std::atomic<bool> unsettled{false};         // patch or deferral pending
+    std::uint32_t untrackedWrites = 0;                  // see UntrackedWrites
 };
 
 // ---- Byte and float channels ---------------------------------------------------------------

@@ -10,6 +10,7 @@
 #endif
 
 #include "engine/graphics/Graphics.h"
+#include "engine/graphics/RenderTexture.h"
 #include "engine/graphics/Texture.h"
 #include "engine/graphics/WorkerPool.h"
 
@@ -151,6 +152,11 @@ inline bool OneColour(const Color32* texels, int count) {
     return true;
 }
 
+// Tells the target's texture that a draw may write the pixels of box (main thread only).
+inline void ReportDrawn(const PixelTarget& target, const PixelBox& box) {
+    if (target.damaged != nullptr && !box.IsEmpty()) target.damaged->AddDamage(box.x0, box.y0, box.x1, box.y1);
+}
+
 // Per-thread scratch: a sampled row shared by rows that read the same texels, and those texels.
 std::vector<Color32>& SampledRow() {
     static thread_local std::vector<Color32> row;
@@ -236,6 +242,7 @@ void UiRenderer::FillRect(const Rect& rect, Color color) {
     }
     const PixelBox box = Cover(rect);
     if (box.IsEmpty() || target.pixels == nullptr) return;
+    ReportDrawn(target, box);
     FillBox(box, ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a));
 }
 
@@ -282,6 +289,7 @@ void UiRenderer::DrawTexture(const Rect& rect, const Texture& texture, const Rec
     const PixelBox box = Cover(rect);
     if (box.IsEmpty() || target.pixels == nullptr || !texture.HasPixels()) return;
     if (rect.width == 0.0f || rect.height == 0.0f) return;
+    ReportDrawn(target, box);
     const int tw = texture.Width(), th = texture.Height();
     const bool clamp = texture.WrapMode() == TextureWrapMode::Clamp;
     const uint32_t tr = ToFactor(tint.r), tg = ToFactor(tint.g), tb = ToFactor(tint.b), ta = ToFactor(tint.a);
@@ -483,6 +491,7 @@ void UiRenderer::DrawCoverage(int left, int top, const uint8_t* mask, int maskWi
     if (a == 0) return;
     const int x0 = std::max(left, clip.x0), x1 = std::min(left + maskWidth, clip.x1);
     if (x1 <= x0) return;
+    ReportDrawn(target, PixelBox{x0, std::max(top - maskHeight + 1, clip.y0), x1, std::min(top + 1, clip.y1)});
     for (int j = 0; j < maskHeight; ++j) {
         const int y = top - j;
         if (y < clip.y0 || y >= clip.y1) continue;
@@ -506,6 +515,7 @@ void UiRenderer::FillSaturationValue(const Rect& rect, float hue, float alpha) {
     }
     const PixelBox box = Cover(rect);
     if (box.IsEmpty() || target.pixels == nullptr || rect.width == 0.0f || rect.height == 0.0f) return;
+    ReportDrawn(target, box);
     const Color pure = HsvToRgb(hue, 1.0f, 1.0f);
     const uint32_t a = ToByte(alpha);
     for (int y = box.y0; y < box.y1; ++y) {
@@ -533,6 +543,7 @@ void UiRenderer::FillHueStrip(const Rect& rect, float alpha) {
     }
     const PixelBox box = Cover(rect);
     if (box.IsEmpty() || target.pixels == nullptr || rect.height == 0.0f) return;
+    ReportDrawn(target, box);
     const uint32_t a = ToByte(alpha);
     for (int y = box.y0; y < box.y1; ++y) {
         const float h = std::clamp((y + 0.5f - rect.YMin()) / std::fabs(rect.height), 0.0f, 1.0f);
@@ -557,11 +568,21 @@ void UiRenderer::Replay() {
     recording = false;
     const PixelBox saved = clip;
     if (!commands.empty() && target.pixels != nullptr) {
+        // The boxes are reported here, on this thread: the bands draw into a target that is not told.
+        for (const Command& command : commands) {
+            clip = command.clip;
+            ReportDrawn(target, command.kind == CommandKind::Coverage
+                                    ? PixelBox{std::max(command.left, clip.x0), std::max(command.top - command.maskHeight + 1, clip.y0),
+                                               std::min(command.left + command.maskWidth, clip.x1), std::min(command.top + 1, clip.y1)}
+                                    : Cover(command.rect));
+        }
+        PixelTarget untold = target;
+        untold.damaged = nullptr;
         constexpr int kBandRows = 32;
         const int bands = (target.height + kBandRows - 1) / kBandRows;
         // Each band draws through its own copy, so the clips stay per thread.
-        Graphics::Workers().Run(bands, [this](int band) {
-            UiRenderer banded(target);
+        Graphics::Workers().Run(bands, [this, untold](int band) {
+            UiRenderer banded(untold);
             const int y0 = band * kBandRows, y1 = std::min(target.height, y0 + kBandRows);
             for (const Command& command : commands) banded.Execute(command, masks.data(), y0, y1);
         });

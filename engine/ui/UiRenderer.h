@@ -23,6 +23,7 @@
 
 namespace engine {
 
+class RenderTexture;
 class Texture;
 
 // A writable RGBA8 pixel buffer.
@@ -31,6 +32,7 @@ struct PixelTarget {
     int width = 0;               // pixels per row
     int height = 0;              // rows
     int stride = 0;              // Color32 elements from one row to the next (>= width)
+    RenderTexture* damaged = nullptr;  // the texture whose pixels these are: told every box drawn
     bool IsValid() const { return pixels != nullptr && width > 0 && height > 0 && stride >= width; }
 };
 

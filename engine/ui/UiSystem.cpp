@@ -58,11 +58,11 @@ void UiSystem::RenderCanvases(PixelTarget target) {
     if (renderer.IsRecording()) renderer.Replay();
 }
 
-// The render texture's pixels.
+// The render texture's pixels; the UI tells it every box it draws.
 PixelTarget PixelTargetOf(RenderTexture& texture) {
     texture.EnsureCreated();
     if (!texture.IsCreated()) return {};
-    return {texture.Data(), texture.Width(), texture.Height(), texture.Width()};
+    return {texture.DataForDrawing(), texture.Width(), texture.Height(), texture.Width(), &texture};
 }
 
 }  // namespace engine

@@ -73,7 +73,27 @@ void FieldBackdrop::Show() {
     } else if (hasPending) {
         Patch();
     }
-    engine::Graphics::CopyTexels(*backdrop, screen);
+    Restore(screen);
+}
+
+// Both marks must still be ours and both records complete for a partial copy; afterwards the
+// screen equals the backdrop, and both records start again.
+void FieldBackdrop::Restore(engine::RenderTexture& screen) {
+    const bool partial = screenMark != 0 && screen.DamageMark() == screenMark && screen.DamageKnown() &&
+                         backdropMark != 0 && backdrop->DamageMark() == backdropMark && backdrop->DamageKnown();
+    if (partial) {
+        restoreRegion = screen.Damage();
+        restoreRegion.Merge(backdrop->Damage());
+        engine::Graphics::CopyTexelsWithin(*backdrop, screen, restoreRegion);
+        restoredTexels = restoreRegion.Area();
+        ++partialRestores;
+    } else {
+        engine::Graphics::CopyTexels(*backdrop, screen);
+        restoredTexels = static_cast<std::int64_t>(screen.Width()) * screen.Height();
+        ++fullRestores;
+    }
+    screenMark = screen.MarkUndamaged();
+    backdropMark = backdrop->MarkUndamaged();
 }
 
 // The backdrop camera takes the main camera's lens; its object follows the main camera's. No

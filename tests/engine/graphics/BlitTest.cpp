@@ -2,6 +2,8 @@
 #include <cstring>
 
 #include "GraphicsTestSupport.h"
+#include "engine/core/SceneObject.h"
+#include "engine/graphics/Camera.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/Shader.h"
 
@@ -161,6 +163,29 @@ TEST(DeferredDepthClearTest, RowsAreClearedWhereAskedAndEverywhereForPlainReader
     target.DeferDepthClear(1.0f);
     target.Clear(true, false, Color::clear(), 0.5f);
     EXPECT_EQ(target.DepthData()[99 * 8], 0.5f);
+}
+
+// A camera clearing the depth of part of the target settles the waiting clear of its own rows
+// only; the rest of the buffer still waits, and every row reads as cleared.
+TEST(DeferredDepthClearTest, APartialCameraClearLeavesOtherRowsWaiting) {
+    HeadlessRunner runner;
+    RenderTexture target(8, 128, 24);
+    target.Create();
+    target.Clear(true, false, Color::clear(), 0.25f);
+    target.DeferDepthClear(1.0f);
+    SceneObject* eye = SceneObject::Create("eye");
+    auto* camera = eye->AddComponent<Camera>();
+    camera->SetEnabled(false);
+    camera->SetTargetTexture(&target);
+    camera->SetCullingMask(0);
+    camera->SetClearFlags(CameraClearFlags::Depth);
+    camera->SetViewportRect(Rect(0.0f, 0.25f, 0.5f, 0.25f));  // rows 32..63, half the columns
+    camera->Render();
+    EXPECT_TRUE(target.DepthRowsAwaitFarClear(0, 32));
+    EXPECT_TRUE(target.DepthRowsAwaitFarClear(64, 128));
+    EXPECT_FALSE(target.DepthRowsAwaitFarClear(32, 64));
+    const float* all = target.DepthData();
+    for (int i = 0; i < 8 * 128; ++i) ASSERT_EQ(all[i], 1.0f) << i;
 }
 
 }  // namespace
