@@ -12,6 +12,7 @@
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Texture.h"
 #include "engine/graphics/WorkerPool.h"
+#include "engine/ui/ImageCache.h"
 
 namespace engine {
 
@@ -161,6 +162,35 @@ std::vector<Color32>& SampledSource() {
     return texels;
 }
 
+// Where a bilinear draw of uv over rect reads along the rows of box: 16.16 texel positions
+// (centres at .5 subtracted) of the box's first column and per column, and v per target row.
+struct Stepping {
+    int64_t start = 0, step = 0;
+    double dv = 0.0;
+};
+Stepping BilinearStepping(const Texture& texture, const Rect& rect, const Rect& uv, const PixelBox& box) {
+    const int tw = texture.Width();
+    const double du = static_cast<double>(uv.width) / rect.width;
+    const double u0 = uv.x + (box.x0 + 0.5 - rect.x) * du;
+    Stepping stepping;
+    stepping.dv = static_cast<double>(uv.height) / rect.height;
+    stepping.step = static_cast<int64_t>(std::llround(du * tw * 65536.0));
+    stepping.start = static_cast<int64_t>(std::llround((u0 * tw - 0.5) * 65536.0));
+    return stepping;
+}
+
+// The two texel rows and the weight a bilinear draw reads for target row y.
+BilinearRow RowsFor(const Color32* pixels, int tw, int th, bool clamp, const Rect& rect, const Rect& uv, double dv, int y) {
+    const double fy = (uv.y + (y + 0.5 - rect.y) * dv) * th - 0.5;
+    const double floorY = std::floor(fy);
+    const int ya = static_cast<int>(floorY);
+    BilinearRow rows;
+    rows.row0 = pixels + static_cast<ptrdiff_t>(WrapIndex(ya, th, clamp)) * tw;
+    rows.row1 = pixels + static_cast<ptrdiff_t>(WrapIndex(ya + 1, th, clamp)) * tw;
+    rows.ty = std::min<uint32_t>(255, static_cast<uint32_t>((fy - floorY) * 256.0));
+    return rows;
+}
+
 }  // namespace
 
 // ---- Target and clipping ---------------------------------------------------------------------
@@ -276,6 +306,19 @@ void UiRenderer::DrawTexture(const Rect& rect, const Texture& texture, const Rec
         command.texture = &texture;
         command.uv = uv;
         command.color = tint;
+        // A still image is sampled once into the cache; the bands blend its rows.
+        if (images != nullptr && texture.GetFilterMode() == FilterMode::Bilinear && rect.width != 0.0f &&
+            rect.height != 0.0f) {
+            const PixelBox box = Cover(rect);
+            Color32 uniform;
+            if (!box.IsEmpty()) {
+                const Stepping stepping = BilinearStepping(texture, rect, uv, box);
+                if (!UniformRegion(texture, texture.Data(), stepping.start, stepping.step, box, rect, uv, stepping.dv, uniform)) {
+                    command.image = images->Find(texture, rect, uv, box);
+                    command.imageBox = box;
+                }
+            }
+        }
         commands.push_back(command);
         return;
     }
@@ -309,8 +352,8 @@ void UiRenderer::DrawTexture(const Rect& rect, const Texture& texture, const Rec
     }
     // Integer bilinear: 16.16 texel positions (centres at .5) along the row, 8-bit weights.
     const Color32* pixels = texture.Data();
-    const int64_t step = static_cast<int64_t>(std::llround(du * tw * 65536.0));
-    const int64_t start = static_cast<int64_t>(std::llround((u0 * tw - 0.5) * 65536.0));
+    const Stepping stepping = BilinearStepping(texture, rect, uv, box);
+    const int64_t step = stepping.step, start = stepping.start;
     const uint32_t factors[4] = {tr, tg, tb, ta};
     // A stretched region of one colour (a 9-slice's middle and edges) samples that colour
     // everywhere: it is drawn as a fill.
@@ -318,6 +361,12 @@ void UiRenderer::DrawTexture(const Rect& rect, const Texture& texture, const Rec
     if (UniformRegion(texture, pixels, start, step, box, rect, uv, dv, uniform)) {
         FillBox(box, (uniform.r * tr) >> 8, (uniform.g * tg) >> 8, (uniform.b * tb) >> 8, (uniform.a * ta) >> 8);
         return;
+    }
+    if (images != nullptr) {
+        if (const CachedImage* image = images->Find(texture, rect, uv, box)) {
+            BlendCached(*image, box, tint);
+            return;
+        }
     }
     const bool tinted = tr != 256 || tg != 256 || tb != 256 || ta != 256;
 #if defined(__SSE2__)
@@ -331,13 +380,7 @@ void UiRenderer::DrawTexture(const Rect& rect, const Texture& texture, const Rec
     bool cacheValid = false;
 #endif
     for (int y = box.y0; y < box.y1; ++y) {
-        const double fy = (uv.y + (y + 0.5 - rect.y) * dv) * th - 0.5;
-        const double floorY = std::floor(fy);
-        const int ya = static_cast<int>(floorY);
-        BilinearRow rows;
-        rows.row0 = pixels + static_cast<ptrdiff_t>(WrapIndex(ya, th, clamp)) * tw;
-        rows.row1 = pixels + static_cast<ptrdiff_t>(WrapIndex(ya + 1, th, clamp)) * tw;
-        rows.ty = std::min<uint32_t>(255, static_cast<uint32_t>((fy - floorY) * 256.0));
+        const BilinearRow rows = RowsFor(pixels, tw, th, clamp, rect, uv, dv, y);
         Color32* row = target.pixels + static_cast<ptrdiff_t>(y) * target.stride;
         int64_t fx = start;
         int x = box.x0;
@@ -398,6 +441,82 @@ void UiRenderer::DrawTexture(const Rect& rect, const Texture& texture, const Rec
                   (texel.a * factors[3]) >> 8);
         }
 #endif
+    }
+}
+
+// The samples DrawTexture's bilinear path takes, before the tint.
+void UiRenderer::SampleImage(const Texture& texture, const Rect& rect, const Rect& uv, const PixelBox& box,
+                             Color32* out) {
+    const Color32* pixels = texture.Data();
+    if (pixels == nullptr || box.IsEmpty()) return;
+    const int tw = texture.Width(), th = texture.Height();
+    const bool clamp = texture.WrapMode() == TextureWrapMode::Clamp;
+    const Stepping stepping = BilinearStepping(texture, rect, uv, box);
+    for (int y = box.y0; y < box.y1; ++y) {
+        const BilinearRow rows = RowsFor(pixels, tw, th, clamp, rect, uv, stepping.dv, y);
+        int64_t fx = stepping.start;
+        for (int x = box.x0; x < box.x1; ++x, fx += stepping.step, ++out) {
+            int xa, xb;
+            uint32_t tx;
+            Columns(fx, tw, clamp, xa, xb, tx);
+#if defined(__SSE2__)
+            *out = Narrow(SampleBilinear(rows, xa, xb, tx));
+#else
+            *out = SampleBilinear(rows, xa, xb, tx);
+#endif
+        }
+    }
+}
+
+// Rows of kept samples, tinted, over the target: transparent ends skipped, opaque untinted
+// runs copied, opaque runs of an opaque tint stored without reading the target.
+void UiRenderer::BlendCached(const CachedImage& image, const PixelBox& box, Color tint) {
+    const uint32_t tr = ToFactor(tint.r), tg = ToFactor(tint.g), tb = ToFactor(tint.b), ta = ToFactor(tint.a);
+    if (ta == 0 || target.pixels == nullptr) return;
+    const int x0 = std::max(box.x0, clip.x0), x1 = std::min(box.x1, clip.x1);
+    const int y0 = std::max(box.y0, clip.y0), y1 = std::min(box.y1, clip.y1);
+    if (x1 <= x0 || y1 <= y0) return;
+    const int width = image.width;
+    const bool tinted = tr != 256 || tg != 256 || tb != 256 || ta != 256;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i tintLanes = _mm_setr_epi16(static_cast<int16_t>(tr), static_cast<int16_t>(tg), static_cast<int16_t>(tb),
+                                             static_cast<int16_t>(ta), static_cast<int16_t>(tr), static_cast<int16_t>(tg),
+                                             static_cast<int16_t>(tb), static_cast<int16_t>(ta));
+    // Four kept texels times the tint: c * factor / 256, as DrawTexture tints its samples.
+    auto tint4 = [&](const Color32* from) {
+        const __m128i texels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        const __m128i low = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(texels, zero), tintLanes), 8);
+        const __m128i high = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(texels, zero), tintLanes), 8);
+        return _mm_packus_epi16(low, high);
+    };
+#endif
+    for (int y = y0; y < y1; ++y) {
+        const CachedImage::Run& run = image.runs[static_cast<size_t>(y - box.y0)];
+        const int from = std::max(x0, box.x0 + run.first), to = std::min(x1, box.x0 + run.last);
+        if (to <= from) continue;
+        const Color32* src = image.texels.data() + static_cast<ptrdiff_t>(y - box.y0) * width + (from - box.x0);
+        Color32* dst = target.pixels + static_cast<ptrdiff_t>(y) * target.stride + from;
+        const int count = to - from;
+        if (run.opaque && !tinted) {
+            std::memcpy(dst, src, static_cast<size_t>(count) * sizeof(Color32));
+            continue;
+        }
+        int i = 0;
+#if defined(__SSE2__)
+        if (!tinted) {
+            for (; i + 4 <= count; i += 4) Blend4(dst + i, _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)));
+        } else if (run.opaque && ta == 256) {
+            // An opaque texel under an opaque tint covers the target: the tinted texel is the result.
+            for (; i + 4 <= count; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), tint4(src + i));
+        } else {
+            for (; i + 4 <= count; i += 4) Blend4(dst + i, tint4(src + i));
+        }
+#endif
+        for (; i < count; ++i) {
+            const Color32 c = src[i];
+            Blend(dst[i], (c.r * tr) >> 8, (c.g * tg) >> 8, (c.b * tb) >> 8, (c.a * ta) >> 8);
+        }
     }
 }
 
@@ -579,7 +698,10 @@ void UiRenderer::Execute(const Command& command, const uint8_t* maskBase, int y0
     if (clip.IsEmpty()) return;
     switch (command.kind) {
         case CommandKind::Fill: FillRect(command.rect, command.color); break;
-        case CommandKind::Texture: DrawTexture(command.rect, *command.texture, command.uv, command.color); break;
+        case CommandKind::Texture:
+            if (command.image != nullptr) BlendCached(*command.image, command.imageBox, command.color);
+            else DrawTexture(command.rect, *command.texture, command.uv, command.color);
+            break;
         case CommandKind::Coverage:
             DrawCoverage(command.left, command.top, maskBase + command.maskOffset, command.maskWidth,
                          command.maskHeight, command.maskWidth, command.color);

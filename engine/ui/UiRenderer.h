@@ -74,6 +74,14 @@ public:
     // A vertical hue strip, hue 0 at the bottom to 1 at the top, times alpha.
     void FillHueStrip(const Rect& rect, float alpha);
 
+    // ---- Cached images ---------------------------------------------------------------------
+    // Bilinear images are drawn through cache (kept at their on-screen size); null: never.
+    void SetImageCache(class ImageCache* value) { images = value; }
+    // The untinted bilinear samples of texture's uv over rect at the pixels of box (box width per
+    // row, bottom row first): what DrawTexture blends there before the tint.
+    static void SampleImage(const Texture& texture, const Rect& rect, const Rect& uv, const PixelBox& box,
+                            Color32* out);
+
     // ---- Recording and banded replay -------------------------------------------------------
     // From now on draws are kept (with the clip in force) instead of drawn.
     void BeginRecording();
@@ -94,11 +102,15 @@ private:
         int left = 0, top = 0;         // coverage placement
         int maskWidth = 0, maskHeight = 0;
         size_t maskOffset = 0;         // coverage copied into masks
+        const struct CachedImage* image = nullptr;   // a texture's kept samples, if any
+        PixelBox imageBox;             // where they land
         float hue = 0.0f, alpha = 1.0f;
     };
     // Runs one kept draw with the clip narrowed to rows [y0, y1); maskBase: the recorder's masks.
     void Execute(const Command& command, const uint8_t* maskBase, int y0, int y1);
 
+    // Kept samples of an image (landing on box) times tint, over the rows of the clip.
+    void BlendCached(const CachedImage& image, const PixelBox& box, Color tint);
     // One colour (bytes, straight alpha) over every pixel of box.
     void FillBox(const PixelBox& box, uint32_t r, uint32_t g, uint32_t b, uint32_t a);
     // Whether every texel a bilinear draw over box reads is one colour (then `colour`).
@@ -111,6 +123,7 @@ private:
     PixelTarget target;
     PixelBox clip;
     bool recording = false;            // draws go to commands
+    class ImageCache* images = nullptr;   // where bilinear images are kept, or null
     std::vector<Command> commands;     // kept draws, in order
     std::vector<uint8_t> masks;        // copies of kept coverage masks
 };

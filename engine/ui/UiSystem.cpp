@@ -5,6 +5,7 @@
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/RenderTexture.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/ImageCache.h"
 #include "engine/ui/ImmediateGui.h"
 #include "engine/ui/Tween.h"
 
@@ -52,7 +53,10 @@ void UiSystem::RenderCanvases(PixelTarget target) {
         return;
     }
     // With more than one thread the draws are kept, then drawn over row bands in parallel.
+    // Still images are kept at their on-screen size from one frame to the next.
+    ImageCache::Screen().NextFrame();
     UiRenderer renderer(target);
+    renderer.SetImageCache(&ImageCache::Screen());
     if (Graphics::ThreadCount() > 1) renderer.BeginRecording();
     for (Canvas* canvas : canvases) canvas->Render(renderer);
     if (renderer.IsRecording()) renderer.Replay();
