@@ -214,7 +214,11 @@ void UiRenderer::SetClip(const Rect& rect) {
 void UiRenderer::ResetClip() { clip = {0, 0, target.width, target.height}; }
 
 // Pixels whose centres lie in rect, inside the clip.
-PixelBox UiRenderer::Cover(const Rect& rect) const {
+PixelBox UiRenderer::Cover(const Rect& rect) const { return CoverIn(rect, clip); }
+
+// Pixels whose centres lie in rect, inside `within`.
+PixelBox UiRenderer::CoverIn(const Rect& rect, const PixelBox& within) {
+    const PixelBox& clip = within;
     PixelBox box;
     box.x0 = static_cast<int>(std::ceil(rect.XMin() - 0.5f));
     box.x1 = static_cast<int>(std::ceil(rect.XMax() - 0.5f));
@@ -261,6 +265,7 @@ void UiRenderer::FillRect(const Rect& rect, Color color) {
         command.clip = clip;
         command.rect = rect;
         command.color = color;
+        if (ToByte(color.a) == 255) command.opaqueBox = Cover(rect);
         commands.push_back(command);
         return;
     }
@@ -279,12 +284,24 @@ void UiRenderer::FillBox(const PixelBox& box, uint32_t r, uint32_t g, uint32_t b
         return;
     }
 #if defined(__SSE2__)
+    // BlendPair with the source's half of the sum made once: (src * a + 127) + dst * (255 - a),
+    // rounded / 255 the same way, so the pixels are the ones Blend4 gives.
     const __m128i source = _mm_set1_epi32(static_cast<int>(r | (g << 8) | (b << 16) | (a << 24)));
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i lanes = _mm_or_si128(_mm_unpacklo_epi8(source, zero), _mm_setr_epi16(0, 0, 0, 255, 0, 0, 0, 255));
+    const __m128i sourceTerm =
+        _mm_add_epi16(_mm_mullo_epi16(lanes, _mm_set1_epi16(static_cast<int16_t>(a))), _mm_set1_epi16(127));
+    const __m128i keep = _mm_set1_epi16(static_cast<int16_t>(255 - a));
     for (int y = box.y0; y < box.y1; ++y) {
         Color32* row = target.pixels + static_cast<ptrdiff_t>(y) * target.stride;
         int x = box.x0;
-        for (; x + 4 <= box.x1; x += 4) Blend4(row + x, source);
-        for (; x < box.x1; ++x) Blend1(row[x], _mm_unpacklo_epi8(source, _mm_setzero_si128()));
+        for (; x + 4 <= box.x1; x += 4) {
+            const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+            const __m128i low = Div255(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(old, zero), keep), sourceTerm));
+            const __m128i high = Div255(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(old, zero), keep), sourceTerm));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), _mm_packus_epi16(low, high));
+        }
+        for (; x < box.x1; ++x) Blend1(row[x], _mm_unpacklo_epi8(source, zero));
     }
 #else
     for (int y = box.y0; y < box.y1; ++y) {
@@ -292,6 +309,22 @@ void UiRenderer::FillBox(const PixelBox& box, uint32_t r, uint32_t g, uint32_t b
         for (int x = box.x0; x < box.x1; ++x) Blend(row[x], r, g, b, a);
     }
 #endif
+}
+
+// Up to four boxes around the hole: below, above, and left and right of it.
+void UiRenderer::FillBoxAround(const PixelBox& box, const PixelBox& hole, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
+    const PixelBox inside{std::max(box.x0, hole.x0), std::max(box.y0, hole.y0), std::min(box.x1, hole.x1),
+                          std::min(box.y1, hole.y1)};
+    if (inside.IsEmpty()) {
+        FillBox(box, r, g, b, a);
+        return;
+    }
+    const PixelBox parts[4] = {{box.x0, box.y0, box.x1, inside.y0},
+                               {box.x0, inside.y1, box.x1, box.y1},
+                               {box.x0, inside.y0, inside.x0, inside.y1},
+                               {inside.x1, inside.y0, box.x1, inside.y1}};
+    for (const PixelBox& part : parts)
+        if (!part.IsEmpty()) FillBox(part, r, g, b, a);
 }
 
 // Texture region stretched over a rectangle.
@@ -306,14 +339,16 @@ void UiRenderer::DrawTexture(const Rect& rect, const Texture& texture, const Rec
         command.texture = &texture;
         command.uv = uv;
         command.color = tint;
-        // A still image is sampled once into the cache; the bands blend its rows.
-        if (images != nullptr && texture.GetFilterMode() == FilterMode::Bilinear && rect.width != 0.0f &&
-            rect.height != 0.0f) {
+        // A region of one colour is a fill (opaque ones hide what lies under them); a still
+        // image is sampled once into the cache and the bands blend its rows.
+        if (texture.GetFilterMode() == FilterMode::Bilinear && rect.width != 0.0f && rect.height != 0.0f) {
             const PixelBox box = Cover(rect);
             Color32 uniform;
             if (!box.IsEmpty()) {
                 const Stepping stepping = BilinearStepping(texture, rect, uv, box);
-                if (!UniformRegion(texture, texture.Data(), stepping.start, stepping.step, box, rect, uv, stepping.dv, uniform)) {
+                if (UniformRegion(texture, texture.Data(), stepping.start, stepping.step, box, rect, uv, stepping.dv, uniform)) {
+                    if (((uniform.a * ToFactor(tint.a)) >> 8) == 255) command.opaqueBox = box;
+                } else if (images != nullptr) {
                     command.image = images->Find(texture, rect, uv, box);
                     command.imageBox = box;
                 }
@@ -602,12 +637,31 @@ void UiRenderer::DrawCoverage(int left, int top, const uint8_t* mask, int maskWi
     if (a == 0) return;
     const int x0 = std::max(left, clip.x0), x1 = std::min(left + maskWidth, clip.x1);
     if (x1 <= x0) return;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i colour = _mm_set1_epi32(static_cast<int>(r | (g << 8) | (b << 16)));
+    const __m128i factor = _mm_set1_epi16(static_cast<int16_t>(a));
+#endif
     for (int j = 0; j < maskHeight; ++j) {
         const int y = top - j;
         if (y < clip.y0 || y >= clip.y1) continue;
         const uint8_t* src = mask + static_cast<ptrdiff_t>(j) * pitch + (x0 - left);
         Color32* row = target.pixels + static_cast<ptrdiff_t>(y) * target.stride;
-        for (int x = x0; x < x1; ++x, ++src) Blend(row[x], r, g, b, (*src * a) >> 8);
+        int x = x0;
+#if defined(__SSE2__)
+        // Four pixels at a time: the colour with each pixel's alpha, blended as Blend does
+        // (Blend4 is exact for every alpha); runs of empty coverage are skipped.
+        for (; x + 4 <= x1; x += 4, src += 4) {
+            int32_t bits;
+            std::memcpy(&bits, src, 4);
+            if (bits == 0) continue;
+            const __m128i coverage = _mm_unpacklo_epi8(_mm_cvtsi32_si128(bits), zero);
+            const __m128i alpha = _mm_srli_epi16(_mm_mullo_epi16(coverage, factor), 8);
+            const __m128i alphas = _mm_slli_epi32(_mm_unpacklo_epi16(alpha, zero), 24);
+            Blend4(row + x, _mm_or_si128(colour, alphas));
+        }
+#endif
+        for (; x < x1; ++x, ++src) Blend(row[x], r, g, b, (*src * a) >> 8);
     }
 }
 
@@ -679,10 +733,14 @@ void UiRenderer::Replay() {
         constexpr int kBandRows = 32;
         const int bands = (target.height + kBandRows - 1) / kBandRows;
         // Each band draws through its own copy, so the clips stay per thread.
+        FindHiddenPixels();
         Graphics::Workers().Run(bands, [this](int band) {
             UiRenderer banded(target);
             const int y0 = band * kBandRows, y1 = std::min(target.height, y0 + kBandRows);
-            for (const Command& command : commands) banded.Execute(command, masks.data(), y0, y1);
+            for (const Command& command : commands) {
+                if (command.box.y1 <= y0 || command.box.y0 >= y1) continue;
+                banded.Execute(command, masks.data(), y0, y1);
+            }
         });
     }
     commands.clear();
@@ -690,14 +748,60 @@ void UiRenderer::Replay() {
     clip = saved;
 }
 
+// The pixels each kept draw may touch, and of those the biggest box a later opaque draw sets
+// whatever lies under it; a draw wholly under one is left out (an empty box).
+void UiRenderer::FindHiddenPixels() {
+    std::vector<size_t> opaque;   // kept draws with an opaque box, in order
+    for (size_t i = 0; i < commands.size(); ++i) {
+        Command& command = commands[i];
+        switch (command.kind) {
+            case CommandKind::Coverage:
+                command.box = {std::max(command.left, command.clip.x0), std::max(command.top - command.maskHeight + 1, command.clip.y0),
+                               std::min(command.left + command.maskWidth, command.clip.x1), std::min(command.top + 1, command.clip.y1)};
+                break;
+            default: command.box = CoverIn(command.rect, command.clip); break;
+        }
+        command.hidden = PixelBox{};
+        if (!command.opaqueBox.IsEmpty()) opaque.push_back(i);
+    }
+    if (opaque.empty()) return;
+    for (size_t i = 0; i < commands.size(); ++i) {
+        Command& command = commands[i];
+        const PixelBox& box = command.box;
+        if (box.IsEmpty()) continue;
+        int64_t best = 0;
+        for (auto later = std::upper_bound(opaque.begin(), opaque.end(), i); later != opaque.end(); ++later) {
+            const PixelBox& cover = commands[*later].opaqueBox;
+            const PixelBox inside{std::max(box.x0, cover.x0), std::max(box.y0, cover.y0), std::min(box.x1, cover.x1),
+                                  std::min(box.y1, cover.y1)};
+            if (inside.IsEmpty()) continue;
+            const int64_t area = static_cast<int64_t>(inside.x1 - inside.x0) * (inside.y1 - inside.y0);
+            if (area > best) {
+                best = area;
+                command.hidden = inside;
+            }
+        }
+        const int64_t whole = static_cast<int64_t>(box.x1 - box.x0) * (box.y1 - box.y0);
+        if (best == whole) command.box = PixelBox{};
+    }
+}
+
 // One kept draw, clipped to its own clip and to rows [y0, y1); masks come from the recorder.
 void UiRenderer::Execute(const Command& command, const uint8_t* maskBase, int y0, int y1) {
     clip = command.clip;
     clip.y0 = std::max(clip.y0, y0);
     clip.y1 = std::min(clip.y1, y1);
-    if (clip.IsEmpty()) return;
+    if (clip.IsEmpty() || command.box.IsEmpty()) return;
     switch (command.kind) {
-        case CommandKind::Fill: FillRect(command.rect, command.color); break;
+        case CommandKind::Fill:
+            if (command.hidden.IsEmpty()) FillRect(command.rect, command.color);
+            else {
+                const PixelBox box = Cover(command.rect);
+                if (!box.IsEmpty())
+                    FillBoxAround(box, command.hidden, ToByte(command.color.r), ToByte(command.color.g),
+                                  ToByte(command.color.b), ToByte(command.color.a));
+            }
+            break;
         case CommandKind::Texture:
             if (command.image != nullptr) BlendCached(*command.image, command.imageBox, command.color);
             else DrawTexture(command.rect, *command.texture, command.uv, command.color);

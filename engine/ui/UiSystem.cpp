@@ -52,12 +52,13 @@ void UiSystem::RenderCanvases(PixelTarget target) {
         for (Canvas* canvas : canvases) canvas->RefreshLayout();
         return;
     }
-    // With more than one thread the draws are kept, then drawn over row bands in parallel.
     // Still images are kept at their on-screen size from one frame to the next.
     ImageCache::Screen().NextFrame();
     UiRenderer renderer(target);
     renderer.SetImageCache(&ImageCache::Screen());
-    if (Graphics::ThreadCount() > 1) renderer.BeginRecording();
+    // The draws are kept, then drawn over row bands (in parallel when there are threads), which
+    // leaves out what a later opaque draw covers.
+    renderer.BeginRecording();
     for (Canvas* canvas : canvases) canvas->Render(renderer);
     if (renderer.IsRecording()) renderer.Replay();
 }
