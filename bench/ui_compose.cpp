@@ -2,7 +2,8 @@
 // screen with the result popup up, timed alone (no cameras, no update). Arguments: frame width,
 // height and renderer threads. PopupShown draws the popup at full opacity (the same picture
 // every frame, as while the player reads it); PopupFading draws it at a new group alpha every
-// frame (the fade-in and fade-out); Hud draws the level's canvases without the popup. The
+// frame (the fade-in and fade-out); Hud draws the level's canvases without the popup; LevelStart
+// times a level's start and the frame after it, whole (frame_ms: that frame alone). The
 // screen is restored from a copy before each draw, outside the timed part, so every frame
 // blends over the same picture.
 #include <benchmark/benchmark.h>
@@ -95,9 +96,29 @@ void Hud(benchmark::State& state) {
     for (auto _ : state) state.SetIterationTime(scene.Compose());
 }
 
+// The next level's start as the popup's end runs it (a new drawing, the surface composed, the
+// "before" picture), then the frame that follows (the backdrop drawn whole), each timed.
+void LevelStart(benchmark::State& state) {
+    ComposedScene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                        static_cast<int>(state.range(2)), false);
+    int level = 0;
+    double frameSeconds = 0.0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        scene.parts.game->StartLevel(level++ % 5, false);
+        const auto started = std::chrono::steady_clock::now();
+        scene.backend.Step(1);
+        const auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        frameSeconds += std::chrono::duration<double>(end - started).count();
+    }
+    state.counters["frame_ms"] = 1000.0 * frameSeconds / static_cast<double>(std::max<int64_t>(1, state.iterations()));
+}
+
 BENCHMARK(PopupShown)->Args({1280, 720, 1})->Args({1920, 1080, 2})->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(PopupFading)->Args({1280, 720, 1})->Args({1920, 1080, 2})->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(Hud)->Args({1280, 720, 1})->Args({1920, 1080, 2})->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(LevelStart)->Args({1280, 720, 1})->Args({1920, 1080, 2})->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
