@@ -5,7 +5,11 @@
 // widest span. The surface look samples each input a whole span at a time; with "_SurfaceTex"
 // bound the kernel only samples that. The brush declares its stroke's box as its Blit bounds,
 // so a full-texture blit runs it only there (the rest is shared with the source); inside, it
-// still tests each row and column range against the box before any per-pixel work.
+// still tests each row and column range against the box before any per-pixel work. Composing
+// keeps the lit snow per texel (PlainSnowRows, one for the process, rekeyed when the normal map,
+// snow texture or size change) and which rows of the drawing hold ink (InkRows), and leaves out
+// the samples it knows are zero (a row of mask without melt, drawing rows or columns without ink),
+// which leave the colour as it is.
 #include "game/SnowShaders.h"
 
 #include <algorithm>
