@@ -40,6 +40,10 @@ struct SnowShaders {
     // Writes the surface's look (as the kernel draws it without "_SurfaceTex") for the inputs of
     // `material` and `overrides` (which may be null) into the texels of `rect` of `target`, at
     // their centres; target has the canvas size. Rows run on the device's workers. Main thread.
+    // The lit snow of every texel (normal map and snow texture) is kept from one call to the
+    // next while those textures (by content version) and the size stay, so a level's start and a
+    // stroke's box look up only the mask and the drawing; rows without melt or ink, and the
+    // columns far from ink, are the kept snow as it is.
     static void ComposeSurface(const engine::Material& material, const engine::MaterialPropertyBlock* overrides,
                                engine::Texture& target, const engine::PixelRect& rect);
 };

@@ -129,6 +129,12 @@ Texture::~Texture() = default;
 
 // ---- Storage -------------------------------------------------------------------------------
 
+// Versions come from one counter so that no two textures, nor two states of one, share one.
+void Texture::Touch() {
+    static std::atomic<std::uint64_t> next{1};
+    contentVersion.store(next.fetch_add(1, std::memory_order_relaxed), std::memory_order_relaxed);
+}
+
 // The buffer and the pointer sampling reads through.
 void Texture::SetBuffer(std::shared_ptr<PixelBuffer> value) const {
     buffer = std::move(value);
@@ -137,6 +143,7 @@ void Texture::SetBuffer(std::shared_ptr<PixelBuffer> value) const {
 
 // Replaces the storage with a buffer of its own; the previous contents are gone.
 void Texture::Allocate(int newWidth, int newHeight, Color32 fill) {
+    Touch();
     width = newWidth > 0 ? newWidth : 0;
     height = newHeight > 0 ? newHeight : 0;
     std::shared_ptr<PixelBuffer> fresh = NewBuffer(static_cast<std::size_t>(width) * height);
@@ -152,6 +159,7 @@ void Texture::Allocate(int newWidth, int newHeight, Color32 fill) {
 // Gives the memory back (or this texture's share of it).
 void Texture::FreePixels() {
     ++untrackedWrites;
+    Touch();
     patch.reset();
     deferred = false;
     SetBuffer(nullptr);
@@ -162,6 +170,7 @@ void Texture::FreePixels() {
 // Created, but the memory waits for the first access.
 void Texture::DeferStorage() {
     ++untrackedWrites;
+    Touch();
     patch.reset();
     SetBuffer(nullptr);
     deferred = true;
@@ -197,6 +206,7 @@ void Texture::MakeExclusive() {
 // Own memory without copying what is about to be overwritten.
 Color32* Texture::DataForOverwrite() {
     ++untrackedWrites;
+    Touch();
     if (exclusive && !unsettled.load(std::memory_order_acquire)) return texels;
     if (!HasPixels()) return nullptr;
     const bool owned = buffer != nullptr && buffer.use_count() == 1;
@@ -211,6 +221,7 @@ Color32* Texture::DataForOverwrite() {
 // Same size only; a source with a patch is settled first so the share carries no patch.
 bool Texture::ShareFrom(const Texture& source) {
     if (&source == this) return true;
+    Touch();
     if (source.width != width || source.height != height || !source.HasPixels()) return false;
     source.Data();  // settles
     ++untrackedWrites;
@@ -226,6 +237,7 @@ bool Texture::ShareFrom(const Texture& source) {
 // The buffer moves to this texture when only source (and this texture) hold it; source then
 // remembers its old texels of the rectangle. Otherwise this texture gets a copy.
 void Texture::TakeWithRegion(const Texture& source, const PixelRect& rect, const Color32* rows) {
+    Touch();
     if (&source == this) {
         Color32* own = Data();
         if (own != nullptr) CopyRect(own, width, rect, rows, true);

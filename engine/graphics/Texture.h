@@ -14,7 +14,9 @@
 // when nobody else shares the buffer, else into a fresh copy. A texture may be "deferred":
 // created but without memory yet, made transparent black on first access (a returned
 // temporary). Shares, patches and deferrals are made on the main thread; folding in is locked,
-// so reads from worker threads are safe.
+// so reads from worker threads are safe. Every writable access, allocation and share draws a new
+// content version from one counter for all textures, so a version names one state of one
+// texture's texels and caches of what a texture shows can tell when to refresh.
 #pragma once
 
 #include <atomic>
@@ -125,6 +127,8 @@ public:
     bool SharesStorage() const { return buffer != nullptr && buffer.use_count() > 1; }
     // True when this texture's buffer is the same as other's.
     bool SharesStorageWith(const Texture& other) const { return buffer != nullptr && buffer == other.buffer; }
+    // Changes whenever the texels may have changed (never the same for two textures).
+    std::uint64_t ContentVersion() const { return contentVersion.load(std::memory_order_relaxed); }
 
     // ---- Sampling --------------------------------------------------------------------------
 
@@ -149,6 +153,7 @@ protected:
     // UntrackedWrites).
     Color32* WritableTexels() {
         if (!exclusive) MakeExclusive();
+        Touch();
         return texels;
     }
 
@@ -165,6 +170,7 @@ private:
     void MakeExclusive();     // settles, then copies a shared buffer
     void SetBuffer(std::shared_ptr<PixelBuffer> value) const;  // storage and the cached pointer
     void MarkUnsettled() const { unsettled.store(patch != nullptr || deferred, std::memory_order_release); }
+    void Touch();             // a new content version: the texels may change now
 
     int width = 0;                                      // pixels per row
     int height = 0;                                     // rows
@@ -179,6 +185,7 @@ private:
     mutable bool exclusive = false;                     // settled and not shared: writes go in place
     mutable std::atomic<bool> unsettled{false};         // patch or deferral pending
     std::uint32_t untrackedWrites = 0;                  // see UntrackedWrites
+    std::atomic<std::uint64_t> contentVersion{0};       // see ContentVersion
 };
 
 // ---- Byte and float channels ---------------------------------------------------------------

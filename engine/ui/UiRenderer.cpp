@@ -13,6 +13,7 @@
 #include "engine/graphics/RenderTexture.h"
 #include "engine/graphics/Texture.h"
 #include "engine/graphics/WorkerPool.h"
+#include "engine/ui/ImageCache.h"
 
 namespace engine {
 
@@ -167,6 +168,35 @@ std::vector<Color32>& SampledSource() {
     return texels;
 }
 
+// Where a bilinear draw of uv over rect reads along the rows of box: 16.16 texel positions
+// (centres at .5 subtracted) of the box's first column and per column, and v per target row.
+struct Stepping {
+    int64_t start = 0, step = 0;
+    double dv = 0.0;
+};
+Stepping BilinearStepping(const Texture& texture, const Rect& rect, const Rect& uv, const PixelBox& box) {
+    const int tw = texture.Width();
+    const double du = static_cast<double>(uv.width) / rect.width;
+    const double u0 = uv.x + (box.x0 + 0.5 - rect.x) * du;
+    Stepping stepping;
+    stepping.dv = static_cast<double>(uv.height) / rect.height;
+    stepping.step = static_cast<int64_t>(std::llround(du * tw * 65536.0));
+    stepping.start = static_cast<int64_t>(std::llround((u0 * tw - 0.5) * 65536.0));
+    return stepping;
+}
+
+// The two texel rows and the weight a bilinear draw reads for target row y.
+BilinearRow RowsFor(const Color32* pixels, int tw, int th, bool clamp, const Rect& rect, const Rect& uv, double dv, int y) {
+    const double fy = (uv.y + (y + 0.5 - rect.y) * dv) * th - 0.5;
+    const double floorY = std::floor(fy);
+    const int ya = static_cast<int>(floorY);
+    BilinearRow rows;
+    rows.row0 = pixels + static_cast<ptrdiff_t>(WrapIndex(ya, th, clamp)) * tw;
+    rows.row1 = pixels + static_cast<ptrdiff_t>(WrapIndex(ya + 1, th, clamp)) * tw;
+    rows.ty = std::min<uint32_t>(255, static_cast<uint32_t>((fy - floorY) * 256.0));
+    return rows;
+}
+
 }  // namespace
 
 // ---- Target and clipping ---------------------------------------------------------------------
@@ -190,7 +220,11 @@ void UiRenderer::SetClip(const Rect& rect) {
 void UiRenderer::ResetClip() { clip = {0, 0, target.width, target.height}; }
 
 // Pixels whose centres lie in rect, inside the clip.
-PixelBox UiRenderer::Cover(const Rect& rect) const {
+PixelBox UiRenderer::Cover(const Rect& rect) const { return CoverIn(rect, clip); }
+
+// Pixels whose centres lie in rect, inside `within`.
+PixelBox UiRenderer::CoverIn(const Rect& rect, const PixelBox& within) {
+    const PixelBox& clip = within;
     PixelBox box;
     box.x0 = static_cast<int>(std::ceil(rect.XMin() - 0.5f));
     box.x1 = static_cast<int>(std::ceil(rect.XMax() - 0.5f));
@@ -237,6 +271,7 @@ void UiRenderer::FillRect(const Rect& rect, Color color) {
         command.clip = clip;
         command.rect = rect;
         command.color = color;
+        if (ToByte(color.a) == 255) command.opaqueBox = Cover(rect);
         commands.push_back(command);
         return;
     }
@@ -256,12 +291,24 @@ void UiRenderer::FillBox(const PixelBox& box, uint32_t r, uint32_t g, uint32_t b
         return;
     }
 #if defined(__SSE2__)
+    // BlendPair with the source's half of the sum made once: (src * a + 127) + dst * (255 - a),
+    // rounded / 255 the same way, so the pixels are the ones Blend4 gives.
     const __m128i source = _mm_set1_epi32(static_cast<int>(r | (g << 8) | (b << 16) | (a << 24)));
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i lanes = _mm_or_si128(_mm_unpacklo_epi8(source, zero), _mm_setr_epi16(0, 0, 0, 255, 0, 0, 0, 255));
+    const __m128i sourceTerm =
+        _mm_add_epi16(_mm_mullo_epi16(lanes, _mm_set1_epi16(static_cast<int16_t>(a))), _mm_set1_epi16(127));
+    const __m128i keep = _mm_set1_epi16(static_cast<int16_t>(255 - a));
     for (int y = box.y0; y < box.y1; ++y) {
         Color32* row = target.pixels + static_cast<ptrdiff_t>(y) * target.stride;
         int x = box.x0;
-        for (; x + 4 <= box.x1; x += 4) Blend4(row + x, source);
-        for (; x < box.x1; ++x) Blend1(row[x], _mm_unpacklo_epi8(source, _mm_setzero_si128()));
+        for (; x + 4 <= box.x1; x += 4) {
+            const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+            const __m128i low = Div255(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(old, zero), keep), sourceTerm));
+            const __m128i high = Div255(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(old, zero), keep), sourceTerm));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), _mm_packus_epi16(low, high));
+        }
+        for (; x < box.x1; ++x) Blend1(row[x], _mm_unpacklo_epi8(source, zero));
     }
 #else
     for (int y = box.y0; y < box.y1; ++y) {
@@ -269,6 +316,22 @@ void UiRenderer::FillBox(const PixelBox& box, uint32_t r, uint32_t g, uint32_t b
         for (int x = box.x0; x < box.x1; ++x) Blend(row[x], r, g, b, a);
     }
 #endif
+}
+
+// Up to four boxes around the hole: below, above, and left and right of it.
+void UiRenderer::FillBoxAround(const PixelBox& box, const PixelBox& hole, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
+    const PixelBox inside{std::max(box.x0, hole.x0), std::max(box.y0, hole.y0), std::min(box.x1, hole.x1),
+                          std::min(box.y1, hole.y1)};
+    if (inside.IsEmpty()) {
+        FillBox(box, r, g, b, a);
+        return;
+    }
+    const PixelBox parts[4] = {{box.x0, box.y0, box.x1, inside.y0},
+                               {box.x0, inside.y1, box.x1, box.y1},
+                               {box.x0, inside.y0, inside.x0, inside.y1},
+                               {inside.x1, inside.y0, box.x1, inside.y1}};
+    for (const PixelBox& part : parts)
+        if (!part.IsEmpty()) FillBox(part, r, g, b, a);
 }
 
 // Texture region stretched over a rectangle.
@@ -283,6 +346,21 @@ void UiRenderer::DrawTexture(const Rect& rect, const Texture& texture, const Rec
         command.texture = &texture;
         command.uv = uv;
         command.color = tint;
+        // A region of one colour is a fill (opaque ones hide what lies under them); a still
+        // image is sampled once into the cache and the bands blend its rows.
+        if (texture.GetFilterMode() == FilterMode::Bilinear && rect.width != 0.0f && rect.height != 0.0f) {
+            const PixelBox box = Cover(rect);
+            Color32 uniform;
+            if (!box.IsEmpty()) {
+                const Stepping stepping = BilinearStepping(texture, rect, uv, box);
+                if (UniformRegion(texture, texture.Data(), stepping.start, stepping.step, box, rect, uv, stepping.dv, uniform)) {
+                    if (((uniform.a * ToFactor(tint.a)) >> 8) == 255) command.opaqueBox = box;
+                } else if (images != nullptr) {
+                    command.image = images->Find(texture, rect, uv, box);
+                    command.imageBox = box;
+                }
+            }
+        }
         commands.push_back(command);
         return;
     }
@@ -317,8 +395,8 @@ void UiRenderer::DrawTexture(const Rect& rect, const Texture& texture, const Rec
     }
     // Integer bilinear: 16.16 texel positions (centres at .5) along the row, 8-bit weights.
     const Color32* pixels = texture.Data();
-    const int64_t step = static_cast<int64_t>(std::llround(du * tw * 65536.0));
-    const int64_t start = static_cast<int64_t>(std::llround((u0 * tw - 0.5) * 65536.0));
+    const Stepping stepping = BilinearStepping(texture, rect, uv, box);
+    const int64_t step = stepping.step, start = stepping.start;
     const uint32_t factors[4] = {tr, tg, tb, ta};
     // A stretched region of one colour (a 9-slice's middle and edges) samples that colour
     // everywhere: it is drawn as a fill.
@@ -326,6 +404,12 @@ void UiRenderer::DrawTexture(const Rect& rect, const Texture& texture, const Rec
     if (UniformRegion(texture, pixels, start, step, box, rect, uv, dv, uniform)) {
         FillBox(box, (uniform.r * tr) >> 8, (uniform.g * tg) >> 8, (uniform.b * tb) >> 8, (uniform.a * ta) >> 8);
         return;
+    }
+    if (images != nullptr) {
+        if (const CachedImage* image = images->Find(texture, rect, uv, box)) {
+            BlendCached(*image, box, tint);
+            return;
+        }
     }
     const bool tinted = tr != 256 || tg != 256 || tb != 256 || ta != 256;
 #if defined(__SSE2__)
@@ -339,13 +423,7 @@ void UiRenderer::DrawTexture(const Rect& rect, const Texture& texture, const Rec
     bool cacheValid = false;
 #endif
     for (int y = box.y0; y < box.y1; ++y) {
-        const double fy = (uv.y + (y + 0.5 - rect.y) * dv) * th - 0.5;
-        const double floorY = std::floor(fy);
-        const int ya = static_cast<int>(floorY);
-        BilinearRow rows;
-        rows.row0 = pixels + static_cast<ptrdiff_t>(WrapIndex(ya, th, clamp)) * tw;
-        rows.row1 = pixels + static_cast<ptrdiff_t>(WrapIndex(ya + 1, th, clamp)) * tw;
-        rows.ty = std::min<uint32_t>(255, static_cast<uint32_t>((fy - floorY) * 256.0));
+        const BilinearRow rows = RowsFor(pixels, tw, th, clamp, rect, uv, dv, y);
         Color32* row = target.pixels + static_cast<ptrdiff_t>(y) * target.stride;
         int64_t fx = start;
         int x = box.x0;
@@ -406,6 +484,82 @@ void UiRenderer::DrawTexture(const Rect& rect, const Texture& texture, const Rec
                   (texel.a * factors[3]) >> 8);
         }
 #endif
+    }
+}
+
+// The samples DrawTexture's bilinear path takes, before the tint.
+void UiRenderer::SampleImage(const Texture& texture, const Rect& rect, const Rect& uv, const PixelBox& box,
+                             Color32* out) {
+    const Color32* pixels = texture.Data();
+    if (pixels == nullptr || box.IsEmpty()) return;
+    const int tw = texture.Width(), th = texture.Height();
+    const bool clamp = texture.WrapMode() == TextureWrapMode::Clamp;
+    const Stepping stepping = BilinearStepping(texture, rect, uv, box);
+    for (int y = box.y0; y < box.y1; ++y) {
+        const BilinearRow rows = RowsFor(pixels, tw, th, clamp, rect, uv, stepping.dv, y);
+        int64_t fx = stepping.start;
+        for (int x = box.x0; x < box.x1; ++x, fx += stepping.step, ++out) {
+            int xa, xb;
+            uint32_t tx;
+            Columns(fx, tw, clamp, xa, xb, tx);
+#if defined(__SSE2__)
+            *out = Narrow(SampleBilinear(rows, xa, xb, tx));
+#else
+            *out = SampleBilinear(rows, xa, xb, tx);
+#endif
+        }
+    }
+}
+
+// Rows of kept samples, tinted, over the target: transparent ends skipped, opaque untinted
+// runs copied, opaque runs of an opaque tint stored without reading the target.
+void UiRenderer::BlendCached(const CachedImage& image, const PixelBox& box, Color tint) {
+    const uint32_t tr = ToFactor(tint.r), tg = ToFactor(tint.g), tb = ToFactor(tint.b), ta = ToFactor(tint.a);
+    if (ta == 0 || target.pixels == nullptr) return;
+    const int x0 = std::max(box.x0, clip.x0), x1 = std::min(box.x1, clip.x1);
+    const int y0 = std::max(box.y0, clip.y0), y1 = std::min(box.y1, clip.y1);
+    if (x1 <= x0 || y1 <= y0) return;
+    const int width = image.width;
+    const bool tinted = tr != 256 || tg != 256 || tb != 256 || ta != 256;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i tintLanes = _mm_setr_epi16(static_cast<int16_t>(tr), static_cast<int16_t>(tg), static_cast<int16_t>(tb),
+                                             static_cast<int16_t>(ta), static_cast<int16_t>(tr), static_cast<int16_t>(tg),
+                                             static_cast<int16_t>(tb), static_cast<int16_t>(ta));
+    // Four kept texels times the tint: c * factor / 256, as DrawTexture tints its samples.
+    auto tint4 = [&](const Color32* from) {
+        const __m128i texels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        const __m128i low = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(texels, zero), tintLanes), 8);
+        const __m128i high = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(texels, zero), tintLanes), 8);
+        return _mm_packus_epi16(low, high);
+    };
+#endif
+    for (int y = y0; y < y1; ++y) {
+        const CachedImage::Run& run = image.runs[static_cast<size_t>(y - box.y0)];
+        const int from = std::max(x0, box.x0 + run.first), to = std::min(x1, box.x0 + run.last);
+        if (to <= from) continue;
+        const Color32* src = image.texels.data() + static_cast<ptrdiff_t>(y - box.y0) * width + (from - box.x0);
+        Color32* dst = target.pixels + static_cast<ptrdiff_t>(y) * target.stride + from;
+        const int count = to - from;
+        if (run.opaque && !tinted) {
+            std::memcpy(dst, src, static_cast<size_t>(count) * sizeof(Color32));
+            continue;
+        }
+        int i = 0;
+#if defined(__SSE2__)
+        if (!tinted) {
+            for (; i + 4 <= count; i += 4) Blend4(dst + i, _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)));
+        } else if (run.opaque && ta == 256) {
+            // An opaque texel under an opaque tint covers the target: the tinted texel is the result.
+            for (; i + 4 <= count; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), tint4(src + i));
+        } else {
+            for (; i + 4 <= count; i += 4) Blend4(dst + i, tint4(src + i));
+        }
+#endif
+        for (; i < count; ++i) {
+            const Color32 c = src[i];
+            Blend(dst[i], (c.r * tr) >> 8, (c.g * tg) >> 8, (c.b * tb) >> 8, (c.a * ta) >> 8);
+        }
     }
 }
 
@@ -492,12 +646,31 @@ void UiRenderer::DrawCoverage(int left, int top, const uint8_t* mask, int maskWi
     const int x0 = std::max(left, clip.x0), x1 = std::min(left + maskWidth, clip.x1);
     if (x1 <= x0) return;
     ReportDrawn(target, PixelBox{x0, std::max(top - maskHeight + 1, clip.y0), x1, std::min(top + 1, clip.y1)});
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i colour = _mm_set1_epi32(static_cast<int>(r | (g << 8) | (b << 16)));
+    const __m128i factor = _mm_set1_epi16(static_cast<int16_t>(a));
+#endif
     for (int j = 0; j < maskHeight; ++j) {
         const int y = top - j;
         if (y < clip.y0 || y >= clip.y1) continue;
         const uint8_t* src = mask + static_cast<ptrdiff_t>(j) * pitch + (x0 - left);
         Color32* row = target.pixels + static_cast<ptrdiff_t>(y) * target.stride;
-        for (int x = x0; x < x1; ++x, ++src) Blend(row[x], r, g, b, (*src * a) >> 8);
+        int x = x0;
+#if defined(__SSE2__)
+        // Four pixels at a time: the colour with each pixel's alpha, blended as Blend does
+        // (Blend4 is exact for every alpha); runs of empty coverage are skipped.
+        for (; x + 4 <= x1; x += 4, src += 4) {
+            int32_t bits;
+            std::memcpy(&bits, src, 4);
+            if (bits == 0) continue;
+            const __m128i coverage = _mm_unpacklo_epi8(_mm_cvtsi32_si128(bits), zero);
+            const __m128i alpha = _mm_srli_epi16(_mm_mullo_epi16(coverage, factor), 8);
+            const __m128i alphas = _mm_slli_epi32(_mm_unpacklo_epi16(alpha, zero), 24);
+            Blend4(row + x, _mm_or_si128(colour, alphas));
+        }
+#endif
+        for (; x < x1; ++x, ++src) Blend(row[x], r, g, b, (*src * a) >> 8);
     }
 }
 
@@ -581,10 +754,14 @@ void UiRenderer::Replay() {
         constexpr int kBandRows = 32;
         const int bands = (target.height + kBandRows - 1) / kBandRows;
         // Each band draws through its own copy, so the clips stay per thread.
+        FindHiddenPixels();
         Graphics::Workers().Run(bands, [this, untold](int band) {
             UiRenderer banded(untold);
             const int y0 = band * kBandRows, y1 = std::min(target.height, y0 + kBandRows);
-            for (const Command& command : commands) banded.Execute(command, masks.data(), y0, y1);
+            for (const Command& command : commands) {
+                if (command.box.y1 <= y0 || command.box.y0 >= y1) continue;
+                banded.Execute(command, masks.data(), y0, y1);
+            }
         });
     }
     commands.clear();
@@ -592,15 +769,64 @@ void UiRenderer::Replay() {
     clip = saved;
 }
 
+// The pixels each kept draw may touch, and of those the biggest box a later opaque draw sets
+// whatever lies under it; a draw wholly under one is left out (an empty box).
+void UiRenderer::FindHiddenPixels() {
+    std::vector<size_t> opaque;   // kept draws with an opaque box, in order
+    for (size_t i = 0; i < commands.size(); ++i) {
+        Command& command = commands[i];
+        switch (command.kind) {
+            case CommandKind::Coverage:
+                command.box = {std::max(command.left, command.clip.x0), std::max(command.top - command.maskHeight + 1, command.clip.y0),
+                               std::min(command.left + command.maskWidth, command.clip.x1), std::min(command.top + 1, command.clip.y1)};
+                break;
+            default: command.box = CoverIn(command.rect, command.clip); break;
+        }
+        command.hidden = PixelBox{};
+        if (!command.opaqueBox.IsEmpty()) opaque.push_back(i);
+    }
+    if (opaque.empty()) return;
+    for (size_t i = 0; i < commands.size(); ++i) {
+        Command& command = commands[i];
+        const PixelBox& box = command.box;
+        if (box.IsEmpty()) continue;
+        int64_t best = 0;
+        for (auto later = std::upper_bound(opaque.begin(), opaque.end(), i); later != opaque.end(); ++later) {
+            const PixelBox& cover = commands[*later].opaqueBox;
+            const PixelBox inside{std::max(box.x0, cover.x0), std::max(box.y0, cover.y0), std::min(box.x1, cover.x1),
+                                  std::min(box.y1, cover.y1)};
+            if (inside.IsEmpty()) continue;
+            const int64_t area = static_cast<int64_t>(inside.x1 - inside.x0) * (inside.y1 - inside.y0);
+            if (area > best) {
+                best = area;
+                command.hidden = inside;
+            }
+        }
+        const int64_t whole = static_cast<int64_t>(box.x1 - box.x0) * (box.y1 - box.y0);
+        if (best == whole) command.box = PixelBox{};
+    }
+}
+
 // One kept draw, clipped to its own clip and to rows [y0, y1); masks come from the recorder.
 void UiRenderer::Execute(const Command& command, const uint8_t* maskBase, int y0, int y1) {
     clip = command.clip;
     clip.y0 = std::max(clip.y0, y0);
     clip.y1 = std::min(clip.y1, y1);
-    if (clip.IsEmpty()) return;
+    if (clip.IsEmpty() || command.box.IsEmpty()) return;
     switch (command.kind) {
-        case CommandKind::Fill: FillRect(command.rect, command.color); break;
-        case CommandKind::Texture: DrawTexture(command.rect, *command.texture, command.uv, command.color); break;
+        case CommandKind::Fill:
+            if (command.hidden.IsEmpty()) FillRect(command.rect, command.color);
+            else {
+                const PixelBox box = Cover(command.rect);
+                if (!box.IsEmpty())
+                    FillBoxAround(box, command.hidden, ToByte(command.color.r), ToByte(command.color.g),
+                                  ToByte(command.color.b), ToByte(command.color.a));
+            }
+            break;
+        case CommandKind::Texture:
+            if (command.image != nullptr) BlendCached(*command.image, command.imageBox, command.color);
+            else DrawTexture(command.rect, *command.texture, command.uv, command.color);
+            break;
         case CommandKind::Coverage:
             DrawCoverage(command.left, command.top, maskBase + command.maskOffset, command.maskWidth,
                          command.maskHeight, command.maskWidth, command.color);

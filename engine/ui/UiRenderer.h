@@ -10,7 +10,9 @@
 // Inner loops run over rows with integer arithmetic (SSE2 where the target has it); no
 // allocation and no virtual call per pixel. A recording renderer keeps its draws and Replay
 // draws them in order over row bands of the target on the graphics worker pool: every band sees
-// every draw clipped to its rows, so the picture is the one drawing in place would give.
+// every draw clipped to its rows, so the picture is the one drawing in place would give. Before
+// the replay, pixels that a later opaque fill covers are left out of earlier draws (a dim layer
+// under an opaque card is not blended where the card goes): they would be overwritten anyway.
 #pragma once
 
 #include <cstdint>
@@ -76,6 +78,14 @@ public:
     // A vertical hue strip, hue 0 at the bottom to 1 at the top, times alpha.
     void FillHueStrip(const Rect& rect, float alpha);
 
+    // ---- Cached images ---------------------------------------------------------------------
+    // Bilinear images are drawn through cache (kept at their on-screen size); null: never.
+    void SetImageCache(class ImageCache* value) { images = value; }
+    // The untinted bilinear samples of texture's uv over rect at the pixels of box (box width per
+    // row, bottom row first): what DrawTexture blends there before the tint.
+    static void SampleImage(const Texture& texture, const Rect& rect, const Rect& uv, const PixelBox& box,
+                            Color32* out);
+
     // ---- Recording and banded replay -------------------------------------------------------
     // From now on draws are kept (with the clip in force) instead of drawn.
     void BeginRecording();
@@ -96,13 +106,26 @@ private:
         int left = 0, top = 0;         // coverage placement
         int maskWidth = 0, maskHeight = 0;
         size_t maskOffset = 0;         // coverage copied into masks
+        const struct CachedImage* image = nullptr;   // a texture's kept samples, if any
+        PixelBox imageBox;             // where they land
+        PixelBox opaqueBox;            // pixels it sets whatever was there (an opaque fill), if any
+        PixelBox box;                  // pixels it may touch (set at replay)
+        PixelBox hidden;               // of those, what a later opaque draw covers (set at replay)
         float hue = 0.0f, alpha = 1.0f;
     };
     // Runs one kept draw with the clip narrowed to rows [y0, y1); maskBase: the recorder's masks.
     void Execute(const Command& command, const uint8_t* maskBase, int y0, int y1);
+    // Each kept draw's pixels, and the part of them a later opaque draw covers.
+    void FindHiddenPixels();
+    // The pixels whose centres lie in rect, inside `within`.
+    static PixelBox CoverIn(const Rect& rect, const PixelBox& within);
 
+    // Kept samples of an image (landing on box) times tint, over the rows of the clip.
+    void BlendCached(const CachedImage& image, const PixelBox& box, Color tint);
     // One colour (bytes, straight alpha) over every pixel of box.
     void FillBox(const PixelBox& box, uint32_t r, uint32_t g, uint32_t b, uint32_t a);
+    // The same over box less hole.
+    void FillBoxAround(const PixelBox& box, const PixelBox& hole, uint32_t r, uint32_t g, uint32_t b, uint32_t a);
     // Whether every texel a bilinear draw over box reads is one colour (then `colour`).
     static bool UniformRegion(const Texture& texture, const Color32* pixels, int64_t start, int64_t step,
                               const PixelBox& box, const Rect& rect, const Rect& uv, double dv, Color32& colour);
@@ -113,6 +136,7 @@ private:
     PixelTarget target;
     PixelBox clip;
     bool recording = false;            // draws go to commands
+    class ImageCache* images = nullptr;   // where bilinear images are kept, or null
     std::vector<Command> commands;     // kept draws, in order
     std::vector<uint8_t> masks;        // copies of kept coverage masks
 };

@@ -5,6 +5,7 @@
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/RenderTexture.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/ImageCache.h"
 #include "engine/ui/ImmediateGui.h"
 #include "engine/ui/Tween.h"
 
@@ -51,9 +52,13 @@ void UiSystem::RenderCanvases(PixelTarget target) {
         for (Canvas* canvas : canvases) canvas->RefreshLayout();
         return;
     }
-    // With more than one thread the draws are kept, then drawn over row bands in parallel.
+    // Still images are kept at their on-screen size from one frame to the next.
+    ImageCache::Screen().NextFrame();
     UiRenderer renderer(target);
-    if (Graphics::ThreadCount() > 1) renderer.BeginRecording();
+    renderer.SetImageCache(&ImageCache::Screen());
+    // The draws are kept, then drawn over row bands (in parallel when there are threads), which
+    // leaves out what a later opaque draw covers.
+    renderer.BeginRecording();
     for (Canvas* canvas : canvases) canvas->Render(renderer);
     if (renderer.IsRecording()) renderer.Replay();
 }

@@ -27,7 +27,9 @@ public:
     static void SetScreenTarget(PixelTarget target);
     // The buffer the canvases and the immediate GUI draw into now (invalid when none).
     static PixelTarget ScreenTarget();
-    // Draws every root canvas into target, bottom first (the Render hook does this each frame).
+    // Draws every root canvas into target, bottom first (the Render hook does this each frame):
+    // the draws are recorded, then replayed over row bands on the worker pool, still images
+    // through ImageCache::Screen (one frame of it per call).
     static void RenderCanvases(PixelTarget target);
 
 private:

@@ -285,3 +285,73 @@ TEST_F(SnowShadersTest, BoundSurfaceCacheIsDrawnInsteadOfTheLook) {
         for (int x = 0; x < kSize; ++x) differing += ChannelDistance(target.Row(y)[x], cache->Row(y)[x]) > 1 ? 1 : 0;
     EXPECT_GT(differing, kSize * kSize / 2);
 }
+
+// Composing keeps the lit snow from one call to the next and leaves rows without melt or ink
+// as plain snow: with melt in a band and ink in a few spots (drawn stretched, offset or not),
+// every rectangle still gets the look the kernel gives, and a change of the normal map, the
+// snow texture or the drawing shows in the next composition.
+TEST_F(SnowShadersTest, ComposeSurfaceMatchesTheLookWithSparseMeltAndInkAndFollowsChangedInputs) {
+    constexpr int kSize = 32;
+    auto normals = Patterned(kSize, 3), snow = Patterned(kSize, 4);
+    engine::Texture2D mask(kSize, kSize, engine::TextureFormat::RGBA32, false);
+    engine::Texture2D dots(kSize, kSize, engine::TextureFormat::RGBA32, false);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const float melt = y >= 10 && y < 13 && x >= 5 && x < 20 ? 0.6f : 0.0f;
+            mask.SetPixel(x, y, Color(melt, 0, 0, melt));
+            const bool ink = (y == 20 && x >= 3 && x < 7) || (y == 25 && x == 28) || (y == 5 && x == 15);
+            dots.SetPixel(x, y, ink ? kSlateDot : kNoDot);
+        }
+    mask.Apply();
+    dots.Apply();
+    surface->SetTexture("_DrawMaskTex", &mask);
+    surface->SetTexture("_NormalMap", normals.get());
+    surface->SetTexture("_SnowTex", snow.get());
+
+    struct Tiling {
+        const char* name;
+        engine::Vector2 scale, offset;
+        engine::TextureWrapMode wrap;
+    };
+    const Tiling tilings[] = {
+        {"plain", {1, 1}, {0, 0}, engine::TextureWrapMode::Clamp},
+        {"stretched and offset", {0.8f, 0.9f}, {0.1f, 0.05f}, engine::TextureWrapMode::Clamp},
+        {"tiled past the edge", {1.3f, 1.0f}, {-0.2f, 0.0f}, engine::TextureWrapMode::Repeat},
+    };
+    const engine::PixelRect rects[] = {engine::PixelRect::Whole(kSize, kSize), {2, 8, 24, 27}};
+    // The kernel's look of every texel, then each rectangle composed against it.
+    auto check = [&](const char* stage) {
+        for (const Tiling& tiling : tilings) {
+            surface->SetMainTextureScale(tiling.scale);
+            surface->SetMainTextureOffset(tiling.offset);
+            dots.SetWrapMode(tiling.wrap);
+            RenderTexture reference(kSize, kSize);
+            reference.Create();
+            engine::Graphics::Blit(&dots, &reference, surface.get(), 0);
+            surface->SetMainTexture(&dots);
+            for (const int threads : {1, 3}) {
+                engine::Graphics::SetThreadCount(threads);
+                for (const engine::PixelRect& rect : rects) {
+                    engine::Texture2D composed(kSize, kSize, engine::TextureFormat::RGBA32, false);
+                    SnowShaders::ComposeSurface(*surface, nullptr, composed, rect);
+                    for (int y = rect.y0; y < rect.y1; ++y)
+                        for (int x = rect.x0; x < rect.x1; ++x)
+                            ASSERT_LE(ChannelDistance(composed.Row(y)[x], reference.Row(y)[x]), 1)
+                                << stage << ", " << tiling.name << ", " << threads << " threads, at " << x << "," << y;
+                }
+            }
+            engine::Graphics::SetThreadCount(1);
+        }
+    };
+    check("first");
+    // Another grain, another snow colour and new ink in a row that had none.
+    for (int x = 0; x < kSize; ++x) {
+        normals->SetPixel(x, 7, Color(0.9f, 0.2f, 0.6f, 1.0f));
+        snow->SetPixel(x, 16, Color(0.3f, 0.9f, 0.4f, 1.0f));
+    }
+    normals->Apply();
+    snow->Apply();
+    dots.SetPixel(9, 14, kSlateDot);
+    dots.Apply();
+    check("after the inputs changed");
+}

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <random>
 #include <vector>
@@ -63,6 +64,86 @@ TEST(CompositorTest, FillBlendsEveryAlphaOverEveryByteExactly) {
             const Color32 expected = Over(before, 200, 13, 255, static_cast<uint32_t>(alpha));
             ASSERT_EQ(buffer.At(0, y), expected) << "alpha " << alpha << " byte " << y;
             ASSERT_EQ(buffer.At(6, y), expected) << "alpha " << alpha << " byte " << y;
+        }
+    }
+}
+
+TEST(CompositorTest, CoverageBlendsEveryMaskValueExactly) {
+    // One mask row of every coverage value (a width that leaves a tail after groups of four),
+    // drawn in a few colour alphas over varied destination bytes.
+    std::vector<uint8_t> mask(257);
+    for (size_t i = 0; i < mask.size(); ++i) mask[i] = static_cast<uint8_t>((i * 11) % 256);
+    for (float alpha : {1.0f, 0.8f, 0.31f}) {
+        Buffer buffer(257, 1, Color32(0, 0, 0, 0));
+        for (int x = 0; x < 257; ++x)
+            buffer.pixels[static_cast<size_t>(x)] =
+                Color32(static_cast<uint8_t>(x), static_cast<uint8_t>(255 - x), 60, static_cast<uint8_t>(x * 3));
+        const std::vector<Color32> before = buffer.pixels;
+        UiRenderer renderer(buffer.Target());
+        renderer.DrawCoverage(0, 0, mask.data(), 257, 1, 257, Color(30 / 255.0f, 1.0f, 140 / 255.0f, alpha));
+        const uint32_t factor = static_cast<uint32_t>(alpha * 256.0f + 0.5f);
+        for (int x = 0; x < 257; ++x)
+            ASSERT_EQ(buffer.At(x, 0), Over(before[static_cast<size_t>(x)], 30, 255, 140, (mask[static_cast<size_t>(x)] * factor) >> 8))
+                << "alpha " << alpha << " column " << x;
+    }
+}
+
+TEST(CompositorTest, DrawsUnderALaterOpaqueFillAreLeftOutWithoutChangingThePicture) {
+    // Each scene replayed over bands equals drawing in place; what lies under the opaque fill
+    // (partly, wholly, or only inside the fill's clip) is what the replay may leave out.
+    std::unique_ptr<Texture2D> noise(NoiseTexture(12, 12, 8));
+    auto* flat = new Texture2D(8, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) flat->SetPixel(x, y, Color(0.2f, 0.4f, 0.6f, 1.0f));
+    flat->Apply(false);
+    flat->SetFilterMode(FilterMode::Bilinear);
+    std::unique_ptr<Texture2D> uniform(flat);
+    std::vector<uint8_t> mask(20 * 10, 200);
+    struct Scene {
+        const char* name;
+        std::function<void(UiRenderer&)> draw;
+    };
+    const Scene scenes[] = {
+        {"dim under a card", [&](UiRenderer& r) {
+             r.FillRect(Rect(0, 0, 100, 80), Color(0.1f, 0.1f, 0.2f, 0.55f));
+             r.FillRect(Rect(20.5f, 10.5f, 50, 40), Color(0.3f, 0.3f, 0.4f, 1.0f));
+         }},
+        {"image and text wholly under", [&](UiRenderer& r) {
+             r.DrawTexture(Rect(30, 20, 20, 20), *noise, Rect(0, 0, 1, 1), Color::white());
+             r.DrawCoverage(31, 35, mask.data(), 20, 10, 20, Color::red());
+             r.FillRect(Rect(25, 15, 40, 40), Color(0.9f, 0.8f, 0.1f, 1.0f));
+         }},
+        {"a one-colour image as the cover", [&](UiRenderer& r) {
+             r.FillRect(Rect(0, 0, 100, 80), Color(0.5f, 0.1f, 0.2f, 0.4f));
+             r.DrawTexture(Rect(10, 10, 60, 50), *uniform, Rect(0, 0, 1, 1), Color::white());
+         }},
+        {"a clipped cover hides only its clip", [&](UiRenderer& r) {
+             r.FillRect(Rect(0, 0, 100, 80), Color(0.0f, 0.6f, 0.2f, 0.5f));
+             r.SetClip(Rect(40, 30, 10, 10));
+             r.FillRect(Rect(0, 0, 100, 80), Color::blue());
+             r.ResetClip();
+         }},
+        {"a translucent cover hides nothing", [&](UiRenderer& r) {
+             r.FillRect(Rect(0, 0, 100, 80), Color(0.1f, 0.1f, 0.2f, 0.55f));
+             r.DrawTexture(Rect(10, 10, 60, 50), *uniform, Rect(0, 0, 1, 1), Color(1, 1, 1, 0.99f));
+         }},
+        {"a cover drawn first hides nothing", [&](UiRenderer& r) {
+             r.FillRect(Rect(20, 10, 50, 40), Color::green());
+             r.FillRect(Rect(0, 0, 100, 80), Color(0.1f, 0.1f, 0.2f, 0.55f));
+         }},
+    };
+    for (const Scene& scene : scenes) {
+        for (int threads : {1, 2}) {
+            Buffer direct(100, 80, Color32(40, 50, 60, 255)), banded(100, 80, Color32(40, 50, 60, 255));
+            UiRenderer inPlace(direct.Target());
+            scene.draw(inPlace);
+            Graphics::SetThreadCount(threads);
+            UiRenderer recorder(banded.Target());
+            recorder.BeginRecording();
+            scene.draw(recorder);
+            recorder.Replay();
+            Graphics::SetThreadCount(1);
+            ASSERT_EQ(banded.pixels, direct.pixels) << scene.name << ", " << threads << " threads";
         }
     }
 }

@@ -1,0 +1,161 @@
+// engine/ui/ImageCache.cpp - lookups, sampling and the frame-by-frame upkeep of kept images
+#include "engine/ui/ImageCache.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "engine/graphics/Texture.h"
+
+namespace engine {
+
+namespace {
+
+// Folds value's bits into seed.
+template <typename T>
+void Mix(std::size_t& seed, const T& value) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof(T) < sizeof(bits) ? sizeof(T) : sizeof(bits));
+    seed ^= static_cast<std::size_t>(bits + 0x9e3779b97f4a7c15ull + (seed << 6) + (seed >> 2));
+}
+
+}  // namespace
+
+// ---- Keys ----------------------------------------------------------------------------------------
+
+// Every field alike (floats compared by value: the samples follow from the values).
+bool ImageCache::Key::operator==(const Key& other) const {
+    return texture == other.texture && version == other.version && clamp == other.clamp && uvX == other.uvX &&
+           uvY == other.uvY && uvW == other.uvW && uvH == other.uvH && width == other.width && height == other.height &&
+           fractionX == other.fractionX && fractionY == other.fractionY && offsetX == other.offsetX &&
+           offsetY == other.offsetY && boxW == other.boxW && boxH == other.boxH;
+}
+
+// A mix of the fields that vary most between images.
+std::size_t ImageCache::KeyHash::operator()(const Key& key) const {
+    std::size_t seed = 0;
+    Mix(seed, key.texture);
+    Mix(seed, key.version);
+    Mix(seed, key.uvX);
+    Mix(seed, key.uvY);
+    Mix(seed, key.width);
+    Mix(seed, key.height);
+    Mix(seed, key.fractionX);
+    Mix(seed, key.fractionY);
+    Mix(seed, key.boxW);
+    Mix(seed, key.boxH);
+    return seed;
+}
+
+// ---- Lookups -------------------------------------------------------------------------------------
+
+// Known and sampled: the samples; seen the frame before: sampled now; else remembered only.
+const CachedImage* ImageCache::Find(const Texture& texture, const Rect& rect, const Rect& uv, const PixelBox& box) {
+    if (box.IsEmpty() || texture.GetFilterMode() != FilterMode::Bilinear || !texture.HasPixels()) return nullptr;
+    Key key;
+    key.texture = &texture;
+    key.version = texture.ContentVersion();
+    key.clamp = texture.WrapMode() == TextureWrapMode::Clamp;
+    key.uvX = uv.x;
+    key.uvY = uv.y;
+    key.uvW = uv.width;
+    key.uvH = uv.height;
+    key.width = rect.width;
+    key.height = rect.height;
+    // The samples depend on the box's columns less the rectangle's corner, which splits exactly
+    // into a whole part (the box offset) and a fraction.
+    const double cornerX = std::floor(static_cast<double>(rect.x)), cornerY = std::floor(static_cast<double>(rect.y));
+    key.fractionX = rect.x - cornerX;
+    key.fractionY = rect.y - cornerY;
+    key.offsetX = box.x0 - static_cast<int>(cornerX);
+    key.offsetY = box.y0 - static_cast<int>(cornerY);
+    key.boxW = box.x1 - box.x0;
+    key.boxH = box.y1 - box.y0;
+
+    auto [found, inserted] = entries.try_emplace(key);
+    Entry& entry = found->second;
+    const std::uint64_t previous = entry.lastFrame;
+    entry.lastFrame = frame;
+    if (inserted) return nullptr;
+    if (entry.sampled) return &entry.image;
+    if (previous + 1 < frame) return nullptr;   // not drawn last frame: still a one-off
+    const std::size_t needed = static_cast<std::size_t>(key.boxW) * static_cast<std::size_t>(key.boxH);
+    if (!MakeRoom(needed)) return nullptr;
+    Sample(entry.image, texture, rect, uv, box);
+    entry.sampled = true;
+    kept += needed;
+    return &entry.image;
+}
+
+// The samples and each row's run worth blending.
+void ImageCache::Sample(CachedImage& image, const Texture& texture, const Rect& rect, const Rect& uv,
+                        const PixelBox& box) {
+    const int width = box.x1 - box.x0, height = box.y1 - box.y0;
+    image.width = width;
+    image.height = height;
+    image.texels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), Color32(0, 0, 0, 0));
+    UiRenderer::SampleImage(texture, rect, uv, box, image.texels.data());
+    image.runs.assign(static_cast<std::size_t>(height), CachedImage::Run{});
+    for (int y = 0; y < height; ++y) {
+        const Color32* row = image.texels.data() + static_cast<std::size_t>(y) * width;
+        CachedImage::Run& run = image.runs[static_cast<std::size_t>(y)];
+        int first = 0, last = width;
+        while (first < last && row[first].a == 0) ++first;
+        while (last > first && row[last - 1].a == 0) --last;
+        bool opaque = true;
+        for (int x = first; x < last && opaque; ++x) opaque = row[x].a == 255;
+        run.first = first;
+        run.last = last;
+        run.opaque = opaque;
+    }
+}
+
+// ---- Upkeep --------------------------------------------------------------------------------------
+
+// Entries idle for more than kIdleFrames go.
+void ImageCache::NextFrame() {
+    ++frame;
+    for (auto it = entries.begin(); it != entries.end();) {
+        if (it->second.lastFrame + kIdleFrames < frame) {
+            kept -= it->second.image.texels.size();
+            it = entries.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+// Idlest sampled entries first; those drawn this frame stay.
+bool ImageCache::MakeRoom(std::size_t needed) {
+    if (needed > budget) return false;
+    while (kept + needed > budget) {
+        auto idlest = entries.end();
+        for (auto it = entries.begin(); it != entries.end(); ++it) {
+            if (!it->second.sampled || it->second.lastFrame >= frame) continue;
+            if (idlest == entries.end() || it->second.lastFrame < idlest->second.lastFrame) idlest = it;
+        }
+        if (idlest == entries.end()) return false;
+        kept -= idlest->second.image.texels.size();
+        entries.erase(idlest);
+    }
+    return true;
+}
+
+// Nothing kept.
+void ImageCache::Clear() {
+    entries.clear();
+    kept = 0;
+}
+
+// A smaller budget frees the idlest entries now.
+void ImageCache::SetBudget(std::size_t texels) {
+    budget = texels;
+    MakeRoom(0);
+}
+
+// One cache for the screen's canvases.
+ImageCache& ImageCache::Screen() {
+    static ImageCache cache;
+    return cache;
+}
+
+}  // namespace engine
