@@ -415,6 +415,9 @@ GameSceneParts BuildGameScene(const GameSceneOptions& options) {
     engine::Texture2D* soft = LoadTexture(assets / "textures/particle_soft.png");
     engine::Texture2D* steam = LoadTexture(assets / "textures/steam.png");
     engine::Texture2D* paper = LoadTexture(assets / "textures/confetti.png");
+    // A paper bit is the whole picture: its edges must not blend with the opposite edge (and a
+    // clamped texture of any size takes the renderer's integer path).
+    paper->SetWrapMode(engine::TextureWrapMode::Clamp);
     engine::Texture2D* hand = LoadTexture(assets / "textures/hand_hint.png");
     LoadDrawings(assets / "drawings", parts.dotted, parts.solid);
 
