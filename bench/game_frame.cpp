@@ -216,7 +216,8 @@ void Sizes(benchmark::internal::Benchmark* b) {
     b->Iterations(120)->Repetitions(3)->ReportAggregatesOnly(true);
 }
 
-BENCHMARK(WholeFrame)->Apply(Sizes);
+// One thread at 1920x1080 too: the two-thread figure is read against it.
+BENCHMARK(WholeFrame)->Apply(Sizes)->Args({1920, 1080, 1});
 BENCHMARK(WholeFrameWithDevMenu)->Apply(Sizes);
 BENCHMARK(Cameras)->Apply(Sizes);
 BENCHMARK(BackdropRedraw)->Apply(Sizes);
