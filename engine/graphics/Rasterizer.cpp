@@ -372,6 +372,12 @@ void SampleAligned(const FastFill& fill, const SetupTriangle& t, std::uint64_t d
     for (; i < count; ++i) texels[i] = spanfill::Narrow(spanfill::Lerp(spanfill::Widen(a[i]), spanfill::Widen(b[i]), fy));
 }
 
+// distance / n rounded to the nearest step (n > 0); distance stays far from overflow (ToFixed).
+std::int64_t RoundedStep(std::int64_t distance, int n) {
+    const std::int64_t half = n / 2;
+    return distance >= 0 ? (distance + half) / n : -((-distance + half) / n);
+}
+
 // Per-thread texel buffer of the integer path.
 std::uint32_t* FastScratch(int count) {
     static thread_local std::vector<std::uint32_t> scratch;
@@ -402,21 +408,26 @@ void FillFast(const DrawJob& job, const SetupTriangle& t, int y, int x, int coun
         spanfill::Sample(fill.texture, t.uOverW.At(px, py) * su + ou, t.uOverW.dx * su, t.vOverW.At(px, py) * sv + ov,
                          t.vOverW.dx * sv, count, texels);
     } else {
-        // Exact coordinates every kAffineRun pixels, straight lines between.
+        // Exact texel positions (one divide each) at the ends of runs of AffineRun pixels, and
+        // fixed-point steps between: the run ends exactly where the next one starts.
+        const float tw = static_cast<float>(fill.texture.width), th = static_cast<float>(fill.texture.height);
+        const float bias = fill.texture.bilinear ? 0.5f : 0.0f;  // bilinear positions are relative to texel centres
+        auto exactAt = [&](float px, std::int64_t& tx, std::int64_t& ty) {
+            const float w = 1.0f / t.invW.At(px, py);
+            tx = spanfill::ToFixed((t.uOverW.At(px, py) * w * su + ou) * tw - bias);
+            ty = spanfill::ToFixed((t.vOverW.At(px, py) * w * sv + ov) * th - bias);
+        };
         float pxA = static_cast<float>(x) + 0.5f;
-        float wA = 1.0f / t.invW.At(pxA, py);
-        float uA = t.uOverW.At(pxA, py) * wA, vA = t.vOverW.At(pxA, py) * wA;
+        std::int64_t xA = 0, yA = 0, xB = 0, yB = 0;
+        exactAt(pxA, xA, yA);
         for (int start = 0, n = 0; start < count; start += n) {
             n = AffineRun(t, pxA, py, count - start);
             const float pxB = pxA + static_cast<float>(n);
-            const float wB = 1.0f / t.invW.At(pxB, py);
-            const float uB = t.uOverW.At(pxB, py) * wB, vB = t.vOverW.At(pxB, py) * wB;
-            const float inverse = 1.0f / static_cast<float>(n);
-            spanfill::Sample(fill.texture, uA * su + ou, (uB - uA) * inverse * su, vA * sv + ov, (vB - vA) * inverse * sv, n,
-                             texels + start);
+            exactAt(pxB, xB, yB);
+            spanfill::SampleFixed(fill.texture, xA, RoundedStep(xB - xA, n), yA, RoundedStep(yB - yA, n), n, texels + start);
             pxA = pxB;
-            uA = uB;
-            vA = vB;
+            xA = xB;
+            yA = yB;
         }
     }
     if (t.constant != 0xFFFFFFFFu) spanfill::Modulate(texels, count, spanfill::FromBits(t.constant));
