@@ -417,6 +417,7 @@ void FillFast(const DrawJob& job, const SetupTriangle& t, int y, int x, int coun
             tx = spanfill::ToFixed((t.uOverW.At(px, py) * w * su + ou) * tw - bias);
             ty = spanfill::ToFixed((t.vOverW.At(px, py) * w * sv + ov) * th - bias);
         };
+        const spanfill::SpanKernels& kernels = spanfill::ActiveSpanKernels();
         float pxA = static_cast<float>(x) + 0.5f;
         std::int64_t xA = 0, yA = 0, xB = 0, yB = 0;
         exactAt(pxA, xA, yA);
@@ -424,7 +425,7 @@ void FillFast(const DrawJob& job, const SetupTriangle& t, int y, int x, int coun
             n = AffineRun(t, pxA, py, count - start);
             const float pxB = pxA + static_cast<float>(n);
             exactAt(pxB, xB, yB);
-            spanfill::SampleFixed(fill.texture, xA, RoundedStep(xB - xA, n), yA, RoundedStep(yB - yA, n), n, texels + start);
+            spanfill::SampleFixed(kernels, fill.texture, xA, RoundedStep(xB - xA, n), yA, RoundedStep(yB - yA, n), n, texels + start);
             pxA = pxB;
             xA = xB;
             yA = yB;

@@ -215,6 +215,37 @@ inline void PortableBilinear(const TexelSource& t, std::int64_t x, std::int64_t 
     }
 }
 
+// How many texel columns lie at or left of a run of count positions from x in steps of dx.
+inline std::int64_t ColumnsSpanned(std::int64_t x, std::int64_t dx, int count) {
+    const std::int64_t first = x >> 16, last = (x + dx * (count - 1)) >> 16;
+    return first < last ? last - first + 1 : first - last + 1;
+}
+
+// Bilinear samples along one texel row pair (dy == 0, at most 2 * count + 64 columns spanned):
+// the pair is blended vertically once per texel column, then across. (Vertical first: the
+// bytes may differ by one step from PortableBilinear's.)
+inline void PortableBilinearRow(const TexelSource& t, std::int64_t x, std::int64_t dx, std::int64_t y, std::int64_t,
+                                int count, std::uint32_t* out) {
+    const std::int64_t first = x >> 16, last = (x + dx * (count - 1)) >> 16;
+    const std::int64_t lo = first < last ? first : last, hi = (first < last ? last : first) + 1;
+    const int ya = t.WrapY(y >> 16), yb = t.WrapY((y >> 16) + 1);
+    const std::uint32_t fy = static_cast<std::uint32_t>((y >> 8) & 0xFF);
+    const Color32* rowA = t.texels + static_cast<std::size_t>(ya) * t.width;
+    const Color32* rowB = t.texels + static_cast<std::size_t>(yb) * t.width;
+    std::vector<std::uint64_t>& cache = RowCache();
+    const std::size_t n = static_cast<std::size_t>(hi - lo + 1);
+    if (cache.size() < n) cache.resize(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        const int column = t.WrapX(lo + static_cast<std::int64_t>(k));
+        cache[k] = Lerp(Widen(Bits(rowA[column])), Widen(Bits(rowB[column])), fy);
+    }
+    const std::uint64_t* c = cache.data();
+    for (int i = 0; i < count; ++i, x += dx) {
+        const std::size_t k = static_cast<std::size_t>((x >> 16) - lo);
+        out[i] = Narrow(Lerp(c[k], c[k + 1], static_cast<std::uint32_t>((x >> 8) & 0xFF)));
+    }
+}
+
 // Nearest-texel samples along a straight run of 16.16 positions.
 inline void PortablePoint(const TexelSource& t, std::int64_t x, std::int64_t dx, std::int64_t y, std::int64_t dy, int count,
                           std::uint32_t* out) {
@@ -274,39 +305,24 @@ inline void PortableBlendAdditive(Color32* target, const std::uint32_t* source, 
 
 // count samples at 16.16 texel positions (x + i * dx, y + i * dy) into out; bilinear positions
 // are relative to texel centres (u * width - 0.5).
-inline void SampleFixed(const TexelSource& t, std::int64_t x, std::int64_t dx, std::int64_t y, std::int64_t dy, int count,
-                        std::uint32_t* out) {
+inline void SampleFixed(const SpanKernels& kernels, const TexelSource& t, std::int64_t x, std::int64_t dx, std::int64_t y,
+                        std::int64_t dy, int count, std::uint32_t* out) {
     if (count <= 0) return;
-    const SpanKernels& kernels = ActiveSpanKernels();
     if (!t.bilinear) {
         kernels.point(t, x, dx, y, dy, count, out);
         return;
     }
-    if (dy == 0) {
-        // One texel row pair for the whole span: blend it vertically once per texel column.
-        const std::int64_t first = x >> 16, last = (x + dx * (count - 1)) >> 16;
-        const std::int64_t lo = (first < last ? first : last), hi = (first < last ? last : first) + 1;
-        if (hi - lo <= 2 * static_cast<std::int64_t>(count) + 64) {
-            const int ya = t.WrapY(y >> 16), yb = t.WrapY((y >> 16) + 1);
-            const std::uint32_t fy = static_cast<std::uint32_t>((y >> 8) & 0xFF);
-            const Color32* rowA = t.texels + static_cast<std::size_t>(ya) * t.width;
-            const Color32* rowB = t.texels + static_cast<std::size_t>(yb) * t.width;
-            std::vector<std::uint64_t>& cache = RowCache();
-            const std::size_t n = static_cast<std::size_t>(hi - lo + 1);
-            if (cache.size() < n) cache.resize(n);
-            for (std::size_t k = 0; k < n; ++k) {
-                const int column = t.WrapX(lo + static_cast<std::int64_t>(k));
-                cache[k] = Lerp(Widen(Bits(rowA[column])), Widen(Bits(rowB[column])), fy);
-            }
-            const std::uint64_t* c = cache.data();
-            for (int i = 0; i < count; ++i, x += dx) {
-                const std::size_t k = static_cast<std::size_t>((x >> 16) - lo);
-                out[i] = Narrow(Lerp(c[k], c[k + 1], static_cast<std::uint32_t>((x >> 8) & 0xFF)));
-            }
-            return;
-        }
+    if (dy == 0 && ColumnsSpanned(x, dx, count) <= 2 * static_cast<std::int64_t>(count) + 64) {
+        kernels.bilinearRow(t, x, dx, y, 0, count, out);
+        return;
     }
     kernels.bilinear(t, x, dx, y, dy, count, out);
+}
+
+// The same through the kernels in use.
+inline void SampleFixed(const TexelSource& t, std::int64_t x, std::int64_t dx, std::int64_t y, std::int64_t dy, int count,
+                        std::uint32_t* out) {
+    SampleFixed(ActiveSpanKernels(), t, x, dx, y, dy, count, out);
 }
 
 // count samples at texture coordinates (u0 + i * du, v0 + i * dv) into out.

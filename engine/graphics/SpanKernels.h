@@ -33,6 +33,7 @@ using BlendFunction = void (*)(Color32* target, const std::uint32_t* source, int
 struct SpanKernels {
     SimdLevel level = SimdLevel::Portable;  // which instruction set
     SampleFunction bilinear = nullptr;      // any straight run, rotated and perspective included
+    SampleFunction bilinearRow = nullptr;   // dy == 0 over at most 2 * count + 64 columns: vertical first
     SampleFunction point = nullptr;         // nearest texel
     ModulateFunction modulate = nullptr;    // times a constant tint
     BlendFunction blendAlpha = nullptr;     // source over target by source alpha

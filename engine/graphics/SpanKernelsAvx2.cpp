@@ -122,6 +122,13 @@ void Avx2Bilinear(const TexelSource& t, std::int64_t x, std::int64_t dx, std::in
     }
 }
 
+// Samples of one texel row pair: the SSE2 kernel, which loads each pixel's two columns at once
+// and so needs no gather; eight lanes gain nothing over it.
+void Avx2BilinearRow(const TexelSource& t, std::int64_t x, std::int64_t dx, std::int64_t y, std::int64_t dy, int count,
+                     std::uint32_t* out) {
+    Sse2SpanKernels()->bilinearRow(t, x, dx, y, dy, count, out);
+}
+
 // Eight nearest-texel samples at the lanes' positions.
 inline __m256i Point8(const int* texels, __m256i width, const TexelSource& t, __m256i xs, __m256i ys) {
     const AxisLanes ax = Axis(xs, t.repeat, t.maskX), ay = Axis(ys, t.repeat, t.maskY);
@@ -210,7 +217,7 @@ void Avx2BlendAdditive(Color32* target, const std::uint32_t* source, int count) 
 
 // The AVX2 table.
 const SpanKernels* Avx2SpanKernels() {
-    static const SpanKernels kernels{SimdLevel::Avx2, Avx2Bilinear,   Avx2Point,
+    static const SpanKernels kernels{SimdLevel::Avx2, Avx2Bilinear,   Avx2BilinearRow,  Avx2Point,
                                      Avx2Modulate,   Avx2BlendAlpha, Avx2BlendAdditive};
     return &kernels;
 }

@@ -14,6 +14,7 @@
 #include <emmintrin.h>
 
 #include <cstring>
+#include <vector>
 
 #include "engine/graphics/SpanFill.h"
 
@@ -142,6 +143,74 @@ void Sse2Bilinear(const TexelSource& t, std::int64_t x, std::int64_t dx, std::in
     }
 }
 
+// The row pair blended vertically (weight fy in every lane) for texel columns lo .. lo + n - 1,
+// each a widened texel of four 16-bit lanes, as PortableBilinearRow's cache holds them.
+void BlendRowPair(const TexelSource& t, const std::uint32_t* rowA, const std::uint32_t* rowB, std::int64_t lo, std::size_t n,
+                  __m128i fy, std::uint64_t* cache) {
+    const std::int64_t first = t.repeat ? (lo & t.maskX) : lo;
+    const bool contiguous = first >= 0 && first + static_cast<std::int64_t>(n) - 1 <= t.maskX;
+    const __m128i zero = _mm_setzero_si128();
+    std::size_t k = 0;
+    if (contiguous) {
+        // Four columns at a time straight from the rows.
+        const std::uint32_t* a = rowA + first;
+        const std::uint32_t* b = rowB + first;
+        for (; k + 4 <= n; k += 4) {
+            const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + k));
+            const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + k));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(cache + k), Lerp16(_mm_unpacklo_epi8(va, zero), _mm_unpacklo_epi8(vb, zero), fy));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(cache + k + 2),
+                             Lerp16(_mm_unpackhi_epi8(va, zero), _mm_unpackhi_epi8(vb, zero), fy));
+        }
+    }
+    const std::uint32_t weight = static_cast<std::uint32_t>(_mm_cvtsi128_si32(fy) & 0xFF);
+    for (; k < n; ++k) {
+        const int column = t.WrapX(lo + static_cast<std::int64_t>(k));
+        cache[k] = Lerp(Widen(rowA[column]), Widen(rowB[column]), weight);
+    }
+}
+
+// Samples of one texel row pair: the pair blended vertically once per texel column (as
+// PortableBilinearRow does), then each pixel across from the two columns around it, four at a
+// time, with no gather: the two columns of a pixel are one 16-byte load.
+void Sse2BilinearRow(const TexelSource& t, std::int64_t x, std::int64_t dx, std::int64_t y, std::int64_t, int count,
+                     std::uint32_t* out) {
+    if (!FitsLanes(t, x, dx, y, 0, count)) {
+        PortableBilinearRow(t, x, dx, y, 0, count, out);
+        return;
+    }
+    const std::int64_t first = x >> 16, last = (x + dx * (count - 1)) >> 16;
+    const std::int64_t lo = first < last ? first : last, hi = (first < last ? last : first) + 1;
+    const std::uint32_t* texels = reinterpret_cast<const std::uint32_t*>(t.texels);
+    const std::uint32_t* rowA = texels + static_cast<std::size_t>(t.WrapY(y >> 16)) * static_cast<std::size_t>(t.width);
+    const std::uint32_t* rowB = texels + static_cast<std::size_t>(t.WrapY((y >> 16) + 1)) * static_cast<std::size_t>(t.width);
+    std::vector<std::uint64_t>& cache = RowCache();
+    const std::size_t n = static_cast<std::size_t>(hi - lo + 1);
+    if (cache.size() < n) cache.resize(n);
+    BlendRowPair(t, rowA, rowB, lo, n, _mm_set1_epi16(static_cast<short>((y >> 8) & 0xFF)), cache.data());
+    const std::uint64_t* c = cache.data();
+    __m128i xs = Steps4(x, dx);
+    const __m128i stepX = _mm_set1_epi32(static_cast<int>(static_cast<std::uint32_t>(dx) * 4u));
+    const __m128i byteMask = _mm_set1_epi32(0xFF);
+    auto pairAt = [c, lo](std::int64_t position) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + ((position >> 16) - lo)));
+    };
+    int i = 0;
+    for (; i + 4 <= count; i += 4, x += 4 * dx) {
+        const __m128i p0 = pairAt(x), p1 = pairAt(x + dx), p2 = pairAt(x + 2 * dx), p3 = pairAt(x + 3 * dx);
+        __m128i fLo, fHi;
+        SpreadWeights(_mm_and_si128(_mm_srli_epi32(xs, 8), byteMask), fLo, fHi);
+        const __m128i lo01 = Lerp16(_mm_unpacklo_epi64(p0, p1), _mm_unpackhi_epi64(p0, p1), fLo);
+        const __m128i lo23 = Lerp16(_mm_unpacklo_epi64(p2, p3), _mm_unpackhi_epi64(p2, p3), fHi);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo01, lo23));
+        xs = _mm_add_epi32(xs, stepX);
+    }
+    for (; i < count; ++i, x += dx) {
+        const std::size_t k = static_cast<std::size_t>((x >> 16) - lo);
+        out[i] = Narrow(Lerp(c[k], c[k + 1], static_cast<std::uint32_t>((x >> 8) & 0xFF)));
+    }
+}
+
 // Four nearest-texel samples at the lanes' positions.
 inline __m128i Point4(const TexelSource& t, __m128i xs, __m128i ys) {
     const AxisLanes ax = Axis(xs, t.repeat, t.maskX), ay = Axis(ys, t.repeat, t.maskY);
@@ -234,7 +303,7 @@ void Sse2BlendAdditive(Color32* target, const std::uint32_t* source, int count) 
 
 // The SSE2 table.
 const SpanKernels* Sse2SpanKernels() {
-    static const SpanKernels kernels{SimdLevel::Sse2, Sse2Bilinear,   Sse2Point,
+    static const SpanKernels kernels{SimdLevel::Sse2, Sse2Bilinear,   Sse2BilinearRow,  Sse2Point,
                                      Sse2Modulate,   Sse2BlendAlpha, Sse2BlendAdditive};
     return &kernels;
 }

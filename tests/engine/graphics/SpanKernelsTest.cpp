@@ -1,6 +1,6 @@
 // The span kernels of every instruction-set level this machine runs against the portable ones,
 // byte for byte: sampling over a table of spans (magnified, minified, rotated, repeat and
-// clamp, far away, 1..37 pixels, unaligned), tints and blends, whole perspective draws, and
+// clamp, far away, along one row pair, 1..37 pixels, unaligned), tints and blends, whole perspective draws, and
 // how SNOWPAINT_SIMD picks a level.
 #include <gtest/gtest.h>
 
@@ -113,21 +113,36 @@ TEST(SpanKernelsTest, SamplingMatchesThePortableKernels) {
     const std::vector<const SpanKernels*> levels = VectorLevels();
     const SpanKernels& portable = PortableSpanKernels();
     constexpr std::uint32_t kGuard = 0xDEADBEEFu;
+    enum class Kind { Bilinear, Row, Point };
     for (const Case& c : cases) {
         const std::vector<Color32> texels = Texels(c.width, c.height);
-        for (bool bilinear : {true, false}) {
-            const TexelSource source = SourceOf(texels, c.width, c.height, c.repeat, bilinear);
-            const std::int64_t x = Fixed(c.u), y = Fixed(c.v), dx = Fixed(c.du), dy = Fixed(c.dv);
+        for (Kind kind : {Kind::Bilinear, Kind::Row, Kind::Point}) {
+            const TexelSource source = SourceOf(texels, c.width, c.height, c.repeat, kind != Kind::Point);
+            // A row pair's run keeps v; it is taken only over a bounded number of columns.
+            const std::int64_t x = Fixed(c.u), y = Fixed(c.v), dx = Fixed(c.du), dy = kind == Kind::Row ? 0 : Fixed(c.dv);
+            auto pick = [kind](const SpanKernels& kernels) {
+                return kind == Kind::Bilinear ? kernels.bilinear : (kind == Kind::Row ? kernels.bilinearRow : kernels.point);
+            };
             for (int count = 1; count <= 37; ++count) {
+                if (kind == Kind::Row && ColumnsSpanned(x, dx, count) > 2 * count + 64) continue;
                 std::vector<std::uint32_t> expected(static_cast<std::size_t>(count));
-                (bilinear ? portable.bilinear : portable.point)(source, x, dx, y, dy, count, expected.data());
+                pick(portable)(source, x, dx, y, dy, count, expected.data());
+                if (kind == Kind::Row) {
+                    // Blending vertically first moves a byte by one step at most.
+                    std::vector<std::uint32_t> across(static_cast<std::size_t>(count));
+                    portable.bilinear(source, x, dx, y, 0, count, across.data());
+                    for (int k = 0; k < count; ++k)
+                        ASSERT_TRUE(graphicstest::Near(FromBits(expected[static_cast<std::size_t>(k)]),
+                                                       FromBits(across[static_cast<std::size_t>(k)]), 1))
+                            << c.name << " row pair, pixel " << k;
+                }
                 for (const SpanKernels* level : levels)
                     for (int offset = 0; offset < 4; ++offset) {
                         std::vector<std::uint32_t> out(static_cast<std::size_t>(count + offset + 1), kGuard);
-                        (bilinear ? level->bilinear : level->point)(source, x, dx, y, dy, count, out.data() + offset);
-                        const std::string where = std::string(c.name) + (bilinear ? " bilinear " : " point ") +
-                                                  SimdLevelName(level->level) + " count " + std::to_string(count) +
-                                                  " offset " + std::to_string(offset);
+                        pick(*level)(source, x, dx, y, dy, count, out.data() + offset);
+                        const char* kindName = kind == Kind::Bilinear ? " bilinear " : (kind == Kind::Row ? " row pair " : " point ");
+                        const std::string where = std::string(c.name) + kindName + SimdLevelName(level->level) + " count " +
+                                                  std::to_string(count) + " offset " + std::to_string(offset);
                         ASSERT_EQ(0, std::memcmp(out.data() + offset, expected.data(), expected.size() * 4)) << where;
                         ASSERT_EQ(out[static_cast<std::size_t>(count + offset)], kGuard) << where << ": wrote past the span";
                         for (int k = 0; k < offset; ++k) ASSERT_EQ(out[static_cast<std::size_t>(k)], kGuard) << where;
