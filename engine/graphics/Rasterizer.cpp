@@ -263,16 +263,17 @@ struct DrawJob {
     std::uint64_t draw;              // this draw's number (see ResampledRows)
 };
 
-// Pixels from x on that a straight line between exact coordinates keeps within 1/8 pixel of
-// the perspective-correct ones: the error over n pixels is about n * n * |d(1/w)/dx| / (4 / w).
-int AffineRun(const SetupTriangle& t, float x, float py, int left) {
+// Pixels from x on (at most `longest`) that a straight line between exact coordinates keeps
+// within 1/8 pixel of the perspective-correct ones: the error over n pixels is about
+// n * n * |d(1/w)/dx| / (4 / w). Along a row of constant depth that is the whole row.
+int AffineRun(const SetupTriangle& t, float x, float py, int left, int longest = kAffineRun) {
     const float iw = t.invW.At(x, py), d = std::fabs(t.invW.dx);
-    int n = kAffineRun;
+    int n = std::min(left, longest);
     if (d > 0.0f) {
         const float limit = std::sqrt(std::fabs(iw) / (2.0f * d));
-        if (limit < static_cast<float>(kAffineRun)) n = limit < 1.0f ? 1 : static_cast<int>(limit);
+        if (limit < static_cast<float>(n)) n = limit < 1.0f ? 1 : static_cast<int>(limit);
     }
-    return std::min(n, left);
+    return n;
 }
 
 // Every draw gets a new number, so rows cached by an earlier draw (of a texture that may have
@@ -372,10 +373,12 @@ void SampleAligned(const FastFill& fill, const SetupTriangle& t, std::uint64_t d
     for (; i < count; ++i) texels[i] = spanfill::Narrow(spanfill::Lerp(spanfill::Widen(a[i]), spanfill::Widen(b[i]), fy));
 }
 
-// distance / n rounded to the nearest step (n > 0); distance stays far from overflow (ToFixed).
+// distance / n rounded to the nearest step, halves away from zero (n > 0); distance stays far
+// from overflow (ToFixed).
 std::int64_t RoundedStep(std::int64_t distance, int n) {
-    const std::int64_t half = n / 2;
-    return distance >= 0 ? (distance + half) / n : -((-distance + half) / n);
+    const std::int64_t magnitude = distance >= 0 ? distance : -distance;
+    const std::int64_t rounded = (magnitude + n / 2) / n;
+    return distance >= 0 ? rounded : -rounded;
 }
 
 // Per-thread texel buffer of the integer path.
@@ -394,6 +397,7 @@ void FillFast(const DrawJob& job, const SetupTriangle& t, int y, int x, int coun
         return;
     }
     std::uint32_t* texels = FastScratch(count);
+    const spanfill::SpanKernels& kernels = spanfill::ActiveSpanKernels();
     const float py = static_cast<float>(y) + 0.5f;
     const float su = fill.tiled ? fill.st.x : 1.0f, sv = fill.tiled ? fill.st.y : 1.0f;
     const float ou = fill.tiled ? fill.st.z : 0.0f, ov = fill.tiled ? fill.st.w : 0.0f;
@@ -405,11 +409,11 @@ void FillFast(const DrawJob& job, const SetupTriangle& t, int y, int x, int coun
         SampleAligned(fill, t, job.draw, y, x, count, job.target->Width(), texels);
     } else if (t.affine) {
         const float px = static_cast<float>(x) + 0.5f;
-        spanfill::Sample(fill.texture, t.uOverW.At(px, py) * su + ou, t.uOverW.dx * su, t.vOverW.At(px, py) * sv + ov,
-                         t.vOverW.dx * sv, count, texels);
+        spanfill::Sample(kernels, fill.texture, t.uOverW.At(px, py) * su + ou, t.uOverW.dx * su,
+                         t.vOverW.At(px, py) * sv + ov, t.vOverW.dx * sv, count, texels);
     } else {
-        // Exact texel positions (one divide each) at the ends of runs of AffineRun pixels, and
-        // fixed-point steps between: the run ends exactly where the next one starts.
+        // Exact texel positions (one divide each) at the ends of runs as long as the error bound
+        // allows, and fixed-point steps between: the run ends exactly where the next one starts.
         const float tw = static_cast<float>(fill.texture.width), th = static_cast<float>(fill.texture.height);
         const float bias = fill.texture.bilinear ? 0.5f : 0.0f;  // bilinear positions are relative to texel centres
         auto exactAt = [&](float px, std::int64_t& tx, std::int64_t& ty) {
@@ -417,12 +421,11 @@ void FillFast(const DrawJob& job, const SetupTriangle& t, int y, int x, int coun
             tx = spanfill::ToFixed((t.uOverW.At(px, py) * w * su + ou) * tw - bias);
             ty = spanfill::ToFixed((t.vOverW.At(px, py) * w * sv + ov) * th - bias);
         };
-        const spanfill::SpanKernels& kernels = spanfill::ActiveSpanKernels();
         float pxA = static_cast<float>(x) + 0.5f;
         std::int64_t xA = 0, yA = 0, xB = 0, yB = 0;
         exactAt(pxA, xA, yA);
         for (int start = 0, n = 0; start < count; start += n) {
-            n = AffineRun(t, pxA, py, count - start);
+            n = AffineRun(t, pxA, py, count - start, count);  // fixed-point steps do not drift: no cap
             const float pxB = pxA + static_cast<float>(n);
             exactAt(pxB, xB, yB);
             spanfill::SampleFixed(kernels, fill.texture, xA, RoundedStep(xB - xA, n), yA, RoundedStep(yB - yA, n), n, texels + start);
@@ -431,8 +434,8 @@ void FillFast(const DrawJob& job, const SetupTriangle& t, int y, int x, int coun
             yA = yB;
         }
     }
-    if (t.constant != 0xFFFFFFFFu) spanfill::Modulate(texels, count, spanfill::FromBits(t.constant));
-    spanfill::Blend(row + x, texels, count, blend);
+    if (t.constant != 0xFFFFFFFFu) kernels.modulate(texels, count, t.constant);
+    spanfill::Blend(kernels, row + x, texels, count, blend);
 }
 
 // The kernel path: attributes into the scratch arrays for pixels lo .. lo + count - 1.
@@ -538,7 +541,12 @@ void FillRow(const DrawJob& job, const SetupTriangle& t, int y, SpanScratch& scr
         return d >= 0.0f && d <= 1.0f && (!test || d <= against[i]);
     };
     bool allVisible = true, anyVisible = false;
-    {
+    // A pixel's depth d0 + dd * i, rounded, never turns back along the span: when both ends lie
+    // in 0..1 every pixel between does, and without a depth test the whole span is visible.
+    const float dLast = depthAt(count - 1);
+    if (!test && d0 >= 0.0f && d0 <= 1.0f && dLast >= 0.0f && dLast <= 1.0f) {
+        anyVisible = true;
+    } else {
         Masks all = {-1, -1, -1, -1}, any = {0, 0, 0, 0};
         int i = 0;
         for (; i + 4 <= count; i += 4) {

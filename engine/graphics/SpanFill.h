@@ -326,34 +326,43 @@ inline void SampleFixed(const TexelSource& t, std::int64_t x, std::int64_t dx, s
 }
 
 // count samples at texture coordinates (u0 + i * du, v0 + i * dv) into out.
-inline void Sample(const TexelSource& t, float u0, float du, float v0, float dv, int count, std::uint32_t* out) {
+inline void Sample(const SpanKernels& kernels, const TexelSource& t, float u0, float du, float v0, float dv, int count,
+                   std::uint32_t* out) {
     const float w = static_cast<float>(t.width), h = static_cast<float>(t.height);
     const float bias = t.bilinear ? 0.5f : 0.0f;  // bilinear weights are relative to texel centres
-    SampleFixed(t, ToFixed(u0 * w - bias), ToFixed(du * w), ToFixed(v0 * h - bias), ToFixed(dv * h), count, out);
+    SampleFixed(kernels, t, ToFixed(u0 * w - bias), ToFixed(du * w), ToFixed(v0 * h - bias), ToFixed(dv * h), count, out);
+}
+
+// The same through the kernels in use.
+inline void Sample(const TexelSource& t, float u0, float du, float v0, float dv, int count, std::uint32_t* out) {
+    Sample(ActiveSpanKernels(), t, u0, du, v0, dv, count, out);
 }
 
 // ---- Tints ---------------------------------------------------------------------------------
 
 // Each channel times the tint's byte, over 255, rounded.
-inline void Modulate(std::uint32_t* pixels, int count, Color32 tint) {
-    ActiveSpanKernels().modulate(pixels, count, Bits(tint));
-}
+inline void Modulate(std::uint32_t* pixels, int count, Color32 tint) { ActiveSpanKernels().modulate(pixels, count, Bits(tint)); }
 
 // ---- Blending ------------------------------------------------------------------------------
 
-// Source pixels into a row of the target.
-inline void Blend(Color32* target, const std::uint32_t* source, int count, BlendMode blend) {
+// Source pixels into a row of the target through the given kernels.
+inline void Blend(const SpanKernels& kernels, Color32* target, const std::uint32_t* source, int count, BlendMode blend) {
     switch (blend) {
         case BlendMode::Opaque:
             std::memcpy(static_cast<void*>(target), source, static_cast<std::size_t>(count) * 4);
             return;
         case BlendMode::Alpha:
-            ActiveSpanKernels().blendAlpha(target, source, count);
+            kernels.blendAlpha(target, source, count);
             return;
         case BlendMode::Additive:
-            ActiveSpanKernels().blendAdditive(target, source, count);
+            kernels.blendAdditive(target, source, count);
             return;
     }
+}
+
+// The same through the kernels in use.
+inline void Blend(Color32* target, const std::uint32_t* source, int count, BlendMode blend) {
+    Blend(ActiveSpanKernels(), target, source, count, blend);
 }
 
 // One colour into a row of the target.

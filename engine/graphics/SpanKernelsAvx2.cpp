@@ -5,7 +5,8 @@
 // kernels do (32-bit lanes when FitsLanes allows, clamping on the 16.16 positions, exact lerps
 // on 16-bit lanes) with the texels fetched by gathers. Nothing here calls an inline function of
 // a shared header: a copy compiled for AVX2 could be the one the linker keeps for every file.
-// Spans that do not fit lanes and the last few pixels of a tint or blend go to the SSE2 table.
+// The last, partial eight pixels of a span are loaded and stored masked; spans that do not fit
+// lanes go to the portable kernels.
 // Without AVX2 in the build (off x86-64, the web build) the table is null.
 #include "engine/graphics/SpanKernels.h"
 
@@ -13,7 +14,6 @@
 
 #include <immintrin.h>
 
-#include <cstring>
 
 #include "engine/graphics/SpanFill.h"
 
@@ -53,6 +53,10 @@ inline __m256i Steps8(std::int64_t x, std::int64_t d) {
 
 // Eight steps of d in every lane (wrapping).
 inline __m256i Stride8(std::int64_t d) { return _mm256_set1_epi32(static_cast<int>(static_cast<std::uint32_t>(d) * 8u)); }
+
+// Lanes 0 .. n - 1 set (n is 0..8): the pixels a masked load or store of the last, partial
+// eight may touch.
+inline __m256i TailMask(int n) { return _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)); }
 
 // Texel indices along one axis: a is the texel at or left of the position, b the next one.
 struct AxisLanes {
@@ -115,11 +119,7 @@ void Avx2Bilinear(const TexelSource& t, std::int64_t x, std::int64_t dx, std::in
         xs = _mm256_add_epi32(xs, stepX);
         ys = _mm256_add_epi32(ys, stepY);
     }
-    if (i < count) {
-        alignas(32) std::uint32_t last[8];
-        _mm256_store_si256(reinterpret_cast<__m256i*>(last), Bilinear8(texels, width, t, xs, ys));
-        std::memcpy(out + i, last, static_cast<std::size_t>(count - i) * 4);
-    }
+    if (i < count) _mm256_maskstore_epi32(reinterpret_cast<int*>(out + i), TailMask(count - i), Bilinear8(texels, width, t, xs, ys));
 }
 
 // Samples of one texel row pair: the SSE2 kernel, which loads each pixel's two columns at once
@@ -152,27 +152,32 @@ void Avx2Point(const TexelSource& t, std::int64_t x, std::int64_t dx, std::int64
         xs = _mm256_add_epi32(xs, stepX);
         ys = _mm256_add_epi32(ys, stepY);
     }
-    if (i < count) {
-        alignas(32) std::uint32_t last[8];
-        _mm256_store_si256(reinterpret_cast<__m256i*>(last), Point8(texels, width, t, xs, ys));
-        std::memcpy(out + i, last, static_cast<std::size_t>(count - i) * 4);
-    }
+    if (i < count) _mm256_maskstore_epi32(reinterpret_cast<int*>(out + i), TailMask(count - i), Point8(texels, width, t, xs, ys));
 }
 
 // ---- Tints and blending --------------------------------------------------------------------
 
-// Each channel times the tint's, over 255, eight pixels at a time.
-void Avx2Modulate(std::uint32_t* pixels, int count, std::uint32_t tint) {
+// Eight pixels times the tint's 16-bit lanes, over 255.
+inline __m256i Modulate8(__m256i p, __m256i by) {
     const __m256i zero = _mm256_setzero_si256();
-    const __m256i by = _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(tint)), zero);
+    const __m256i lo = Div255x16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(p, zero), by));
+    const __m256i hi = Div255x16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(p, zero), by));
+    return _mm256_packus_epi16(lo, hi);
+}
+
+// Each channel times the tint's, over 255, eight pixels at a time; the last few masked.
+void Avx2Modulate(std::uint32_t* pixels, int count, std::uint32_t tint) {
+    const __m256i by = _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(tint)), _mm256_setzero_si256());
     int i = 0;
     for (; i + 8 <= count; i += 8) {
-        const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels + i));
-        const __m256i lo = Div255x16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(p, zero), by));
-        const __m256i hi = Div255x16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(p, zero), by));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels + i), _mm256_packus_epi16(lo, hi));
+        __m256i* at = reinterpret_cast<__m256i*>(pixels + i);
+        _mm256_storeu_si256(at, Modulate8(_mm256_loadu_si256(at), by));
     }
-    if (i < count) Sse2SpanKernels()->modulate(pixels + i, count - i, tint);
+    if (i < count) {
+        int* at = reinterpret_cast<int*>(pixels + i);
+        const __m256i mask = TailMask(count - i);
+        _mm256_maskstore_epi32(at, mask, Modulate8(_mm256_maskload_epi32(at, mask), by));
+    }
 }
 
 // Each pixel's alpha in all four of its 16-bit lanes.
@@ -180,37 +185,56 @@ inline __m256i AlphaLanes(__m256i widened) {
     return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(widened, 0xFF), 0xFF);
 }
 
-// Source over target by source alpha, eight pixels at a time.
-void Avx2BlendAlpha(Color32* target, const std::uint32_t* source, int count) {
+// Eight source pixels over eight target pixels by source alpha.
+inline __m256i Alpha8(__m256i s, __m256i d) {
     const __m256i zero = _mm256_setzero_si256(), full = _mm256_set1_epi16(255);
-    int i = 0;
-    for (; i + 8 <= count; i += 8) {
-        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + i));
-        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(target + i));
-        const __m256i sLo = _mm256_unpacklo_epi8(s, zero), sHi = _mm256_unpackhi_epi8(s, zero);
-        const __m256i aLo = AlphaLanes(sLo), aHi = AlphaLanes(sHi);
-        const __m256i lo = Div255x16(_mm256_add_epi16(
-            _mm256_mullo_epi16(sLo, aLo), _mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), _mm256_sub_epi16(full, aLo))));
-        const __m256i hi = Div255x16(_mm256_add_epi16(
-            _mm256_mullo_epi16(sHi, aHi), _mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), _mm256_sub_epi16(full, aHi))));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(target + i), _mm256_packus_epi16(lo, hi));
-    }
-    if (i < count) Sse2SpanKernels()->blendAlpha(target + i, source + i, count - i);
+    const __m256i sLo = _mm256_unpacklo_epi8(s, zero), sHi = _mm256_unpackhi_epi8(s, zero);
+    const __m256i aLo = AlphaLanes(sLo), aHi = AlphaLanes(sHi);
+    const __m256i lo = Div255x16(_mm256_add_epi16(_mm256_mullo_epi16(sLo, aLo),
+                                                  _mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), _mm256_sub_epi16(full, aLo))));
+    const __m256i hi = Div255x16(_mm256_add_epi16(_mm256_mullo_epi16(sHi, aHi),
+                                                  _mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), _mm256_sub_epi16(full, aHi))));
+    return _mm256_packus_epi16(lo, hi);
 }
 
-// Source times its alpha added to the target, saturating, eight pixels at a time.
-void Avx2BlendAdditive(Color32* target, const std::uint32_t* source, int count) {
+// Eight source pixels times their alphas added to eight target pixels, saturating.
+inline __m256i Additive8(__m256i s, __m256i d) {
     const __m256i zero = _mm256_setzero_si256();
+    const __m256i sLo = _mm256_unpacklo_epi8(s, zero), sHi = _mm256_unpackhi_epi8(s, zero);
+    const __m256i lo = _mm256_add_epi16(Div255x16(_mm256_mullo_epi16(sLo, AlphaLanes(sLo))), _mm256_unpacklo_epi8(d, zero));
+    const __m256i hi = _mm256_add_epi16(Div255x16(_mm256_mullo_epi16(sHi, AlphaLanes(sHi))), _mm256_unpackhi_epi8(d, zero));
+    return _mm256_packus_epi16(lo, hi);
+}
+
+// Source over target by source alpha, eight pixels at a time; the last few masked.
+void Avx2BlendAlpha(Color32* target, const std::uint32_t* source, int count) {
     int i = 0;
     for (; i + 8 <= count; i += 8) {
-        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + i));
-        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(target + i));
-        const __m256i sLo = _mm256_unpacklo_epi8(s, zero), sHi = _mm256_unpackhi_epi8(s, zero);
-        const __m256i lo = _mm256_add_epi16(Div255x16(_mm256_mullo_epi16(sLo, AlphaLanes(sLo))), _mm256_unpacklo_epi8(d, zero));
-        const __m256i hi = _mm256_add_epi16(Div255x16(_mm256_mullo_epi16(sHi, AlphaLanes(sHi))), _mm256_unpackhi_epi8(d, zero));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(target + i), _mm256_packus_epi16(lo, hi));
+        __m256i* at = reinterpret_cast<__m256i*>(target + i);
+        _mm256_storeu_si256(at, Alpha8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + i)), _mm256_loadu_si256(at)));
     }
-    if (i < count) Sse2SpanKernels()->blendAdditive(target + i, source + i, count - i);
+    if (i < count) {
+        int* at = reinterpret_cast<int*>(target + i);
+        const __m256i mask = TailMask(count - i);
+        const __m256i s = _mm256_maskload_epi32(reinterpret_cast<const int*>(source + i), mask);
+        _mm256_maskstore_epi32(at, mask, Alpha8(s, _mm256_maskload_epi32(at, mask)));
+    }
+}
+
+// Source times its alpha added to the target, saturating, eight pixels at a time; the last few
+// masked.
+void Avx2BlendAdditive(Color32* target, const std::uint32_t* source, int count) {
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        __m256i* at = reinterpret_cast<__m256i*>(target + i);
+        _mm256_storeu_si256(at, Additive8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + i)), _mm256_loadu_si256(at)));
+    }
+    if (i < count) {
+        int* at = reinterpret_cast<int*>(target + i);
+        const __m256i mask = TailMask(count - i);
+        const __m256i s = _mm256_maskload_epi32(reinterpret_cast<const int*>(source + i), mask);
+        _mm256_maskstore_epi32(at, mask, Additive8(s, _mm256_maskload_epi32(at, mask)));
+    }
 }
 
 }  // namespace

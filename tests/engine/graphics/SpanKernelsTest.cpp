@@ -1,7 +1,8 @@
 // The span kernels of every instruction-set level this machine runs against the portable ones,
 // byte for byte: sampling over a table of spans (magnified, minified, rotated, repeat and
-// clamp, far away, along one row pair, 1..37 pixels, unaligned), tints and blends, whole perspective draws, and
-// how SNOWPAINT_SIMD picks a level.
+// clamp, far away, along one row pair, 1..37 pixels, unaligned), tints and blends, whole
+// perspective draws, and how SNOWPAINT_SIMD picks a level; opaque float spans packed four
+// pixels at a time as one pixel is.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +12,7 @@
 
 #include "GraphicsTestSupport.h"
 #include "engine/graphics/Material.h"
+#include "engine/graphics/PixelSpan.h"
 #include "engine/graphics/Rasterizer.h"
 #include "engine/graphics/Shader.h"
 #include "engine/graphics/SpanFill.h"
@@ -301,5 +303,25 @@ TEST(SpanKernelsTest, TheEnvironmentNamesALevelOrGetsTheBest) {
     if (SpanKernelsFor(SimdLevel::Avx2) == nullptr) {
         EXPECT_FALSE(UseSimdLevel(SimdLevel::Avx2));
         EXPECT_EQ(ActiveSpanKernels().level, before);
+    }
+}
+
+TEST(WriteSpanTest, OpaqueSpansPackEveryPixelAsPackColor) {
+    // Rounding boundaries, out-of-range values and NaN in every channel position, over spans
+    // whose length is and is not a multiple of four.
+    const float values[] = {-1.0f, -0.0f, 0.0f, 0.5f / 255.0f, 1.5f / 255.0f, 0.5f, 127.5f / 255.0f,
+                            254.5f / 255.0f, 1.0f, 1.5f, 1.0e30f, std::nanf("")};
+    constexpr int kValues = sizeof(values) / sizeof(values[0]);
+    std::vector<Color> source;
+    for (int i = 0; i < 40; ++i)
+        source.emplace_back(values[i % kValues], values[(i * 5 + 1) % kValues], values[(i * 7 + 2) % kValues],
+                            values[(i * 11 + 3) % kValues]);
+    for (int count = 1; count <= 13; ++count) {
+        std::vector<Color32> target(static_cast<std::size_t>(count) + 1, Color32(1, 2, 3, 4));
+        WriteSpan(target.data(), source.data() + count, count, BlendMode::Opaque);
+        for (int i = 0; i < count; ++i)
+            ASSERT_EQ(target[static_cast<std::size_t>(i)], PackColor(source[static_cast<std::size_t>(count + i)]))
+                << "count " << count << " pixel " << i;
+        EXPECT_EQ(target.back(), Color32(1, 2, 3, 4)) << "wrote past the span";
     }
 }
