@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -190,6 +191,13 @@ inline std::int64_t ToFixed(float value) {
     return static_cast<std::int64_t>(static_cast<double>(value) * 65536.0 + (value >= 0 ? 0.5 : -0.5));
 }
 
+// A float step per pixel in texels as 16.16, at most a million texels a pixel either way, so
+// a span of any on-screen length stepped from any ToFixed position stays far from overflow.
+inline std::int64_t ToFixedStep(float value) {
+    value = value > 1.0e6f ? 1.0e6f : (value < -1.0e6f ? -1.0e6f : value);
+    return ToFixed(value);
+}
+
 // Per-thread cache of vertically blended texels for rows of constant v.
 inline std::vector<std::uint64_t>& RowCache() {
     static thread_local std::vector<std::uint64_t> cache;
@@ -217,6 +225,9 @@ inline void PortableBilinear(const TexelSource& t, std::int64_t x, std::int64_t 
 
 // How many texel columns lie at or left of a run of count positions from x in steps of dx.
 inline std::int64_t ColumnsSpanned(std::int64_t x, std::int64_t dx, int count) {
+    // Past 32768 texels a pixel any run of two or more spans more columns than a row pair takes.
+    constexpr std::int64_t kFar = std::int64_t{1} << 31;
+    if (count > 1 && (dx > kFar || dx < -kFar)) return std::numeric_limits<std::int64_t>::max();
     const std::int64_t first = x >> 16, last = (x + dx * (count - 1)) >> 16;
     return first < last ? last - first + 1 : first - last + 1;
 }
@@ -330,7 +341,8 @@ inline void Sample(const SpanKernels& kernels, const TexelSource& t, float u0, f
                    std::uint32_t* out) {
     const float w = static_cast<float>(t.width), h = static_cast<float>(t.height);
     const float bias = t.bilinear ? 0.5f : 0.0f;  // bilinear weights are relative to texel centres
-    SampleFixed(kernels, t, ToFixed(u0 * w - bias), ToFixed(du * w), ToFixed(v0 * h - bias), ToFixed(dv * h), count, out);
+    SampleFixed(kernels, t, ToFixed(u0 * w - bias), ToFixedStep(du * w), ToFixed(v0 * h - bias), ToFixedStep(dv * h), count,
+                out);
 }
 
 // The same through the kernels in use.
