@@ -306,21 +306,10 @@ struct ResampledRows {
 // fixed-point position of column x is origin + x * step, so any range gives the same texels.
 void Resample(const spanfill::TexelSource& texture, std::int64_t origin, std::int64_t step, int textureRow, int from,
               int to, std::uint32_t* out) {
-    const Color32* row = texture.texels + static_cast<std::size_t>(textureRow) * texture.width;
-    std::int64_t x = origin + step * from;
-    // Magnified, several columns in a row fall between the same two texels.
-    std::int64_t pair = x >> 16;
-    std::uint64_t left = spanfill::Widen(spanfill::Bits(row[texture.WrapX(pair)]));
-    std::uint64_t right = spanfill::Widen(spanfill::Bits(row[texture.WrapX(pair + 1)]));
-    for (int column = from; column < to; ++column, x += step) {
-        const std::int64_t ix = x >> 16;
-        if (ix != pair) {
-            pair = ix;
-            left = spanfill::Widen(spanfill::Bits(row[texture.WrapX(ix)]));
-            right = spanfill::Widen(spanfill::Bits(row[texture.WrapX(ix + 1)]));
-        }
-        out[column] = spanfill::Narrow(spanfill::Lerp(left, right, static_cast<std::uint32_t>((x >> 8) & 0xFF)));
-    }
+    // The row itself at weight 0 for the next one: exactly the row's horizontal lerps, through
+    // the vector kernels.
+    spanfill::SampleFixed(texture, origin + step * from, step, static_cast<std::int64_t>(textureRow) << 16, 0, to - from,
+                          out + from);
 }
 
 // The cached resampled texel row for columns x .. x + count - 1, filled where missing.
@@ -542,10 +531,29 @@ void FillRow(const DrawJob& job, const SetupTriangle& t, int y, SpanScratch& scr
     };
     bool allVisible = true, anyVisible = false;
     // A pixel's depth d0 + dd * i, rounded, never turns back along the span: when both ends lie
-    // in 0..1 every pixel between does, and without a depth test the whole span is visible.
-    const float dLast = depthAt(count - 1);
-    if (!test && d0 >= 0.0f && d0 <= 1.0f && dLast >= 0.0f && dLast <= 1.0f) {
+    // in 0..1 every pixel between does, and only a depth test can hide any of them.
+    const bool inside = d0 >= 0.0f && d0 <= 1.0f && depthAt(count - 1) >= 0.0f && depthAt(count - 1) <= 1.0f;
+    if (inside && !test) {
         anyVisible = true;
+    } else if (inside) {
+        // Only the depth buffer can hide pixels.
+        Masks all = {-1, -1, -1, -1}, any = {0, 0, 0, 0};
+        int i = 0;
+        for (; i + 4 <= count; i += 4) {
+            const Floats d = d0 + dd * (steps + static_cast<float>(i));
+            Floats z;
+            std::memcpy(&z, against + i, sizeof z);
+            const Masks m = d <= z;
+            all &= m;
+            any |= m;
+        }
+        allVisible = (all[0] & all[1] & all[2] & all[3]) != 0;
+        anyVisible = (any[0] | any[1] | any[2] | any[3]) != 0;
+        for (; i < count; ++i) {
+            const bool in = depthAt(i) <= against[i];
+            allVisible = allVisible && in;
+            anyVisible = anyVisible || in;
+        }
     } else {
         Masks all = {-1, -1, -1, -1}, any = {0, 0, 0, 0};
         int i = 0;
