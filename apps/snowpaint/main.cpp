@@ -47,6 +47,7 @@
 #include "game/Config.h"
 #include "game/Progress.h"
 #include "engine/graphics/FrameProbe.h"
+#include "engine/graphics/SpanKernels.h"
 #include "game/autoplay/AutoPlayer.h"
 #include "game/scene/GameScene.h"
 #include "game/ui/DeveloperTools.h"
@@ -362,9 +363,10 @@ int Run(const Flags& flags, Clock::time_point started) {
 
     if (flags.dev) {
         std::printf("snowpaint: %lld frames, %.2f ms per frame, first frame after %.0f ms, "
-                    "resident memory %.1f MB (peak %.1f MB), %d renderer threads\n",
+                    "resident memory %.1f MB (peak %.1f MB), %d renderer threads, %s pixel kernels\n",
                     frames, frames > 0 ? loopSeconds * 1000.0 / static_cast<double>(frames) : 0.0, firstFrameMs,
-                    StatusMegabytes("VmRSS:"), StatusMegabytes("VmHWM:"), threads);
+                    StatusMegabytes("VmRSS:"), StatusMegabytes("VmHWM:"), threads,
+                    engine::spanfill::SimdLevelName(engine::spanfill::ActiveSpanKernels().level));
         const engine::FrameSummary times = probe->Summarize();
         std::printf("snowpaint: frame times over %zu frames: median %.2f ms, p99 %.2f ms, max %.2f ms; "
                     "worst frame: update %.2f, cameras %.2f, canvases %.2f, present %.2f ms\n",

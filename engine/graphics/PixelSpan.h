@@ -67,9 +67,25 @@ inline Color32 PackColor(const Color& c) {
 // Blends count kernel results into a row of the target.
 inline void WriteSpan(Color32* target, const Color* source, int count, BlendMode blend) {
     switch (blend) {
-        case BlendMode::Opaque:
-            for (int i = 0; i < count; ++i) target[i] = PackColor(source[i]);
+        case BlendMode::Opaque: {
+            int i = 0;
+#if defined(__SSE2__)
+            // Four pixels at a time, each exactly as PackColor rounds it.
+            const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f);
+            const __m128 scale = _mm_set1_ps(255.0f), half = _mm_set1_ps(0.5f);
+            for (; i + 4 <= count; i += 4) {
+                __m128i bytes[4];
+                for (int k = 0; k < 4; ++k) {
+                    const __m128 v = _mm_min_ps(_mm_max_ps(_mm_loadu_ps(&source[i + k].r), zero), one);  // max gives 0 for NaN
+                    bytes[k] = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(v, scale), half));
+                }
+                const __m128i packed = _mm_packus_epi16(_mm_packs_epi32(bytes[0], bytes[1]), _mm_packs_epi32(bytes[2], bytes[3]));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(target + i), packed);
+            }
+#endif
+            for (; i < count; ++i) target[i] = PackColor(source[i]);
             break;
+        }
         case BlendMode::Alpha:
             for (int i = 0; i < count; ++i) {
                 const Color& s = source[i];

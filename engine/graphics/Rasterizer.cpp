@@ -263,16 +263,17 @@ struct DrawJob {
     std::uint64_t draw;              // this draw's number (see ResampledRows)
 };
 
-// Pixels from x on that a straight line between exact coordinates keeps within 1/8 pixel of
-// the perspective-correct ones: the error over n pixels is about n * n * |d(1/w)/dx| / (4 / w).
-int AffineRun(const SetupTriangle& t, float x, float py, int left) {
+// Pixels from x on (at most `longest`) that a straight line between exact coordinates keeps
+// within 1/8 pixel of the perspective-correct ones: the error over n pixels is about
+// n * n * |d(1/w)/dx| / (4 / w). Along a row of constant depth that is the whole row.
+int AffineRun(const SetupTriangle& t, float x, float py, int left, int longest = kAffineRun) {
     const float iw = t.invW.At(x, py), d = std::fabs(t.invW.dx);
-    int n = kAffineRun;
+    int n = std::min(left, longest);
     if (d > 0.0f) {
         const float limit = std::sqrt(std::fabs(iw) / (2.0f * d));
-        if (limit < static_cast<float>(kAffineRun)) n = limit < 1.0f ? 1 : static_cast<int>(limit);
+        if (limit < static_cast<float>(n)) n = limit < 1.0f ? 1 : static_cast<int>(limit);
     }
-    return std::min(n, left);
+    return n;
 }
 
 // Every draw gets a new number, so rows cached by an earlier draw (of a texture that may have
@@ -305,21 +306,10 @@ struct ResampledRows {
 // fixed-point position of column x is origin + x * step, so any range gives the same texels.
 void Resample(const spanfill::TexelSource& texture, std::int64_t origin, std::int64_t step, int textureRow, int from,
               int to, std::uint32_t* out) {
-    const Color32* row = texture.texels + static_cast<std::size_t>(textureRow) * texture.width;
-    std::int64_t x = origin + step * from;
-    // Magnified, several columns in a row fall between the same two texels.
-    std::int64_t pair = x >> 16;
-    std::uint64_t left = spanfill::Widen(spanfill::Bits(row[texture.WrapX(pair)]));
-    std::uint64_t right = spanfill::Widen(spanfill::Bits(row[texture.WrapX(pair + 1)]));
-    for (int column = from; column < to; ++column, x += step) {
-        const std::int64_t ix = x >> 16;
-        if (ix != pair) {
-            pair = ix;
-            left = spanfill::Widen(spanfill::Bits(row[texture.WrapX(ix)]));
-            right = spanfill::Widen(spanfill::Bits(row[texture.WrapX(ix + 1)]));
-        }
-        out[column] = spanfill::Narrow(spanfill::Lerp(left, right, static_cast<std::uint32_t>((x >> 8) & 0xFF)));
-    }
+    // The row itself at weight 0 for the next one: exactly the row's horizontal lerps, through
+    // the vector kernels.
+    spanfill::SampleFixed(texture, origin + step * from, step, static_cast<std::int64_t>(textureRow) << 16, 0, to - from,
+                          out + from);
 }
 
 // The cached resampled texel row for columns x .. x + count - 1, filled where missing.
@@ -372,6 +362,14 @@ void SampleAligned(const FastFill& fill, const SetupTriangle& t, std::uint64_t d
     for (; i < count; ++i) texels[i] = spanfill::Narrow(spanfill::Lerp(spanfill::Widen(a[i]), spanfill::Widen(b[i]), fy));
 }
 
+// distance / n rounded to the nearest step, halves away from zero (n > 0); distance stays far
+// from overflow (ToFixed).
+std::int64_t RoundedStep(std::int64_t distance, int n) {
+    const std::int64_t magnitude = distance >= 0 ? distance : -distance;
+    const std::int64_t rounded = (magnitude + n / 2) / n;
+    return distance >= 0 ? rounded : -rounded;
+}
+
 // Per-thread texel buffer of the integer path.
 std::uint32_t* FastScratch(int count) {
     static thread_local std::vector<std::uint32_t> scratch;
@@ -388,6 +386,7 @@ void FillFast(const DrawJob& job, const SetupTriangle& t, int y, int x, int coun
         return;
     }
     std::uint32_t* texels = FastScratch(count);
+    const spanfill::SpanKernels& kernels = spanfill::ActiveSpanKernels();
     const float py = static_cast<float>(y) + 0.5f;
     const float su = fill.tiled ? fill.st.x : 1.0f, sv = fill.tiled ? fill.st.y : 1.0f;
     const float ou = fill.tiled ? fill.st.z : 0.0f, ov = fill.tiled ? fill.st.w : 0.0f;
@@ -399,28 +398,33 @@ void FillFast(const DrawJob& job, const SetupTriangle& t, int y, int x, int coun
         SampleAligned(fill, t, job.draw, y, x, count, job.target->Width(), texels);
     } else if (t.affine) {
         const float px = static_cast<float>(x) + 0.5f;
-        spanfill::Sample(fill.texture, t.uOverW.At(px, py) * su + ou, t.uOverW.dx * su, t.vOverW.At(px, py) * sv + ov,
-                         t.vOverW.dx * sv, count, texels);
+        spanfill::Sample(kernels, fill.texture, t.uOverW.At(px, py) * su + ou, t.uOverW.dx * su,
+                         t.vOverW.At(px, py) * sv + ov, t.vOverW.dx * sv, count, texels);
     } else {
-        // Exact coordinates every kAffineRun pixels, straight lines between.
+        // Exact texel positions (one divide each) at the ends of runs as long as the error bound
+        // allows, and fixed-point steps between: the run ends exactly where the next one starts.
+        const float tw = static_cast<float>(fill.texture.width), th = static_cast<float>(fill.texture.height);
+        const float bias = fill.texture.bilinear ? 0.5f : 0.0f;  // bilinear positions are relative to texel centres
+        auto exactAt = [&](float px, std::int64_t& tx, std::int64_t& ty) {
+            const float w = 1.0f / t.invW.At(px, py);
+            tx = spanfill::ToFixed((t.uOverW.At(px, py) * w * su + ou) * tw - bias);
+            ty = spanfill::ToFixed((t.vOverW.At(px, py) * w * sv + ov) * th - bias);
+        };
         float pxA = static_cast<float>(x) + 0.5f;
-        float wA = 1.0f / t.invW.At(pxA, py);
-        float uA = t.uOverW.At(pxA, py) * wA, vA = t.vOverW.At(pxA, py) * wA;
+        std::int64_t xA = 0, yA = 0, xB = 0, yB = 0;
+        exactAt(pxA, xA, yA);
         for (int start = 0, n = 0; start < count; start += n) {
-            n = AffineRun(t, pxA, py, count - start);
+            n = AffineRun(t, pxA, py, count - start, count);  // fixed-point steps do not drift: no cap
             const float pxB = pxA + static_cast<float>(n);
-            const float wB = 1.0f / t.invW.At(pxB, py);
-            const float uB = t.uOverW.At(pxB, py) * wB, vB = t.vOverW.At(pxB, py) * wB;
-            const float inverse = 1.0f / static_cast<float>(n);
-            spanfill::Sample(fill.texture, uA * su + ou, (uB - uA) * inverse * su, vA * sv + ov, (vB - vA) * inverse * sv, n,
-                             texels + start);
+            exactAt(pxB, xB, yB);
+            spanfill::SampleFixed(kernels, fill.texture, xA, RoundedStep(xB - xA, n), yA, RoundedStep(yB - yA, n), n, texels + start);
             pxA = pxB;
-            uA = uB;
-            vA = vB;
+            xA = xB;
+            yA = yB;
         }
     }
-    if (t.constant != 0xFFFFFFFFu) spanfill::Modulate(texels, count, spanfill::FromBits(t.constant));
-    spanfill::Blend(row + x, texels, count, blend);
+    if (t.constant != 0xFFFFFFFFu) kernels.modulate(texels, count, t.constant);
+    spanfill::Blend(kernels, row + x, texels, count, blend);
 }
 
 // The kernel path: attributes into the scratch arrays for pixels lo .. lo + count - 1.
@@ -526,7 +530,31 @@ void FillRow(const DrawJob& job, const SetupTriangle& t, int y, SpanScratch& scr
         return d >= 0.0f && d <= 1.0f && (!test || d <= against[i]);
     };
     bool allVisible = true, anyVisible = false;
-    {
+    // A pixel's depth d0 + dd * i, rounded, never turns back along the span: when both ends lie
+    // in 0..1 every pixel between does, and only a depth test can hide any of them.
+    const bool inside = d0 >= 0.0f && d0 <= 1.0f && depthAt(count - 1) >= 0.0f && depthAt(count - 1) <= 1.0f;
+    if (inside && !test) {
+        anyVisible = true;
+    } else if (inside) {
+        // Only the depth buffer can hide pixels.
+        Masks all = {-1, -1, -1, -1}, any = {0, 0, 0, 0};
+        int i = 0;
+        for (; i + 4 <= count; i += 4) {
+            const Floats d = d0 + dd * (steps + static_cast<float>(i));
+            Floats z;
+            std::memcpy(&z, against + i, sizeof z);
+            const Masks m = d <= z;
+            all &= m;
+            any |= m;
+        }
+        allVisible = (all[0] & all[1] & all[2] & all[3]) != 0;
+        anyVisible = (any[0] | any[1] | any[2] | any[3]) != 0;
+        for (; i < count; ++i) {
+            const bool in = depthAt(i) <= against[i];
+            allVisible = allVisible && in;
+            anyVisible = anyVisible || in;
+        }
+    } else {
         Masks all = {-1, -1, -1, -1}, any = {0, 0, 0, 0};
         int i = 0;
         for (; i + 4 <= count; i += 4) {

@@ -5,11 +5,14 @@
 // A texel is widened to four 16-bit lanes of one 64-bit word (r, g, b, a from the low end), so
 // one multiply by an 8-bit weight scales all four channels; no lane ever exceeds 65535. Texture
 // coordinates step along a span in 16.16 fixed point (64-bit, so far-away coordinates do not
-// overflow). The float kernels give the same images to within one byte step.
+// overflow). The float kernels give the same images to within one byte step. The portable
+// kernels here are the reference; the general sampling, tint and blending loops run through
+// the table of the processor's best level (SpanKernels.h), which gives the same bytes.
 #pragma once
 
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -17,6 +20,7 @@
 #endif
 
 #include "engine/graphics/Shader.h"
+#include "engine/graphics/SpanKernels.h"
 #include "engine/graphics/Texture.h"
 
 namespace engine::spanfill {
@@ -147,29 +151,6 @@ inline int RunConstantAdd(Color32* target, std::uint64_t added, int count) {
     return i;
 }
 
-// Alpha blending of source pixels (each with its own alpha) over target.
-inline int RunSourceAlpha(Color32* target, const std::uint32_t* source, int count) {
-    int i = 0;
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
-    for (; i + 4 <= count; i += 4) {
-        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
-        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(target + i));
-        __m128i half[2];
-        for (int h = 0; h < 2; ++h) {
-            const __m128i sw = h == 0 ? _mm_unpacklo_epi8(s, zero) : _mm_unpackhi_epi8(s, zero);
-            const __m128i dw = h == 0 ? _mm_unpacklo_epi8(d, zero) : _mm_unpackhi_epi8(d, zero);
-            const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sw, 0xFF), 0xFF);
-            half[h] = Div255x8(_mm_add_epi16(_mm_mullo_epi16(sw, a), _mm_mullo_epi16(dw, _mm_sub_epi16(full, a))));
-        }
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(target + i), _mm_packus_epi16(half[0], half[1]));
-    }
-#else
-    (void)target, (void)source, (void)count;
-#endif
-    return i;
-}
-
 // ---- Texture access ------------------------------------------------------------------------
 
 // A texture as the integer samplers see it.
@@ -203,10 +184,18 @@ struct TexelSource {
     }
 };
 
-// A float texel position as 16.16 fixed point, kept far from overflow.
+// A float texel position as 16.16 fixed point, kept far from overflow (NaN reads as 0).
 inline std::int64_t ToFixed(float value) {
+    if (!(value == value)) return 0;
     value = value > 1.0e12f ? 1.0e12f : (value < -1.0e12f ? -1.0e12f : value);
     return static_cast<std::int64_t>(static_cast<double>(value) * 65536.0 + (value >= 0 ? 0.5 : -0.5));
+}
+
+// A float step per pixel in texels as 16.16, at most a million texels a pixel either way, so
+// a span of any on-screen length stepped from any ToFixed position stays far from overflow.
+inline std::int64_t ToFixedStep(float value) {
+    value = value > 1.0e6f ? 1.0e6f : (value < -1.0e6f ? -1.0e6f : value);
+    return ToFixed(value);
 }
 
 // Per-thread cache of vertically blended texels for rows of constant v.
@@ -215,41 +204,13 @@ inline std::vector<std::uint64_t>& RowCache() {
     return cache;
 }
 
-// count samples at texture coordinates (u0 + i * du, v0 + i * dv) into out.
-inline void Sample(const TexelSource& t, float u0, float du, float v0, float dv, int count, std::uint32_t* out) {
-    const float w = static_cast<float>(t.width), h = static_cast<float>(t.height);
-    const float bias = t.bilinear ? 0.5f : 0.0f;  // bilinear weights are relative to texel centres
-    std::int64_t x = ToFixed(u0 * w - bias), y = ToFixed(v0 * h - bias);
-    const std::int64_t dx = ToFixed(du * w), dy = ToFixed(dv * h);
-    if (!t.bilinear) {
-        for (int i = 0; i < count; ++i, x += dx, y += dy)
-            out[i] = Bits(t.texels[static_cast<std::size_t>(t.WrapY(y >> 16)) * t.width + t.WrapX(x >> 16)]);
-        return;
-    }
-    if (dy == 0) {
-        // One texel row pair for the whole span: blend it vertically once per texel column.
-        const std::int64_t first = x >> 16, last = (x + dx * (count - 1)) >> 16;
-        const std::int64_t lo = (first < last ? first : last), hi = (first < last ? last : first) + 1;
-        if (hi - lo <= 2 * static_cast<std::int64_t>(count) + 64) {
-            const int ya = t.WrapY(y >> 16), yb = t.WrapY((y >> 16) + 1);
-            const std::uint32_t fy = static_cast<std::uint32_t>((y >> 8) & 0xFF);
-            const Color32* rowA = t.texels + static_cast<std::size_t>(ya) * t.width;
-            const Color32* rowB = t.texels + static_cast<std::size_t>(yb) * t.width;
-            std::vector<std::uint64_t>& cache = RowCache();
-            const std::size_t n = static_cast<std::size_t>(hi - lo + 1);
-            if (cache.size() < n) cache.resize(n);
-            for (std::size_t k = 0; k < n; ++k) {
-                const int column = t.WrapX(lo + static_cast<std::int64_t>(k));
-                cache[k] = Lerp(Widen(Bits(rowA[column])), Widen(Bits(rowB[column])), fy);
-            }
-            const std::uint64_t* c = cache.data();
-            for (int i = 0; i < count; ++i, x += dx) {
-                const std::size_t k = static_cast<std::size_t>((x >> 16) - lo);
-                out[i] = Narrow(Lerp(c[k], c[k + 1], static_cast<std::uint32_t>((x >> 8) & 0xFF)));
-            }
-            return;
-        }
-    }
+// ---- Portable kernels ----------------------------------------------------------------------
+//
+// The reference every other level matches byte for byte, and the one used off x86-64.
+
+// Bilinear samples along any straight run of 16.16 positions relative to texel centres.
+inline void PortableBilinear(const TexelSource& t, std::int64_t x, std::int64_t dx, std::int64_t y, std::int64_t dy,
+                             int count, std::uint32_t* out) {
     for (int i = 0; i < count; ++i, x += dx, y += dy) {
         const std::int64_t ix = x >> 16, iy = y >> 16;
         const int xa = t.WrapX(ix), xb = t.WrapX(ix + 1);
@@ -262,66 +223,158 @@ inline void Sample(const TexelSource& t, float u0, float du, float v0, float dv,
     }
 }
 
-// ---- Tints ---------------------------------------------------------------------------------
+// How many texel columns lie at or left of a run of count positions from x in steps of dx.
+inline std::int64_t ColumnsSpanned(std::int64_t x, std::int64_t dx, int count) {
+    // Past 32768 texels a pixel any run of two or more spans more columns than a row pair takes.
+    constexpr std::int64_t kFar = std::int64_t{1} << 31;
+    if (count > 1 && (dx > kFar || dx < -kFar)) return std::numeric_limits<std::int64_t>::max();
+    const std::int64_t first = x >> 16, last = (x + dx * (count - 1)) >> 16;
+    return first < last ? last - first + 1 : first - last + 1;
+}
 
-// Each channel times the tint's byte, over 255, rounded.
-inline void Modulate(std::uint32_t* pixels, int count, Color32 tint) {
-    const std::uint32_t tr = tint.r, tg = tint.g, tb = tint.b, ta = tint.a;
-    int start = 0;
-#if defined(__SSE2__)
-    // (channel * tint + 128 + ((channel * tint + 128) >> 8)) >> 8, four pixels at a time.
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i by = _mm_set_epi16(static_cast<short>(ta), static_cast<short>(tb), static_cast<short>(tg), static_cast<short>(tr),
-                                     static_cast<short>(ta), static_cast<short>(tb), static_cast<short>(tg), static_cast<short>(tr));
-    for (; start + 4 <= count; start += 4) {
-        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + start));
-        const __m128i lo = Div255x8(_mm_mullo_epi16(_mm_unpacklo_epi8(p, zero), by));
-        const __m128i hi = Div255x8(_mm_mullo_epi16(_mm_unpackhi_epi8(p, zero), by));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + start), _mm_packus_epi16(lo, hi));
+// Bilinear samples along one texel row pair (dy == 0, at most 2 * count + 64 columns spanned):
+// the pair is blended vertically once per texel column, then across. (Vertical first: the
+// bytes may differ by one step from PortableBilinear's.)
+inline void PortableBilinearRow(const TexelSource& t, std::int64_t x, std::int64_t dx, std::int64_t y, std::int64_t,
+                                int count, std::uint32_t* out) {
+    const std::int64_t first = x >> 16, last = (x + dx * (count - 1)) >> 16;
+    const std::int64_t lo = first < last ? first : last, hi = (first < last ? last : first) + 1;
+    const int ya = t.WrapY(y >> 16), yb = t.WrapY((y >> 16) + 1);
+    const std::uint32_t fy = static_cast<std::uint32_t>((y >> 8) & 0xFF);
+    const Color32* rowA = t.texels + static_cast<std::size_t>(ya) * t.width;
+    const Color32* rowB = t.texels + static_cast<std::size_t>(yb) * t.width;
+    std::vector<std::uint64_t>& cache = RowCache();
+    const std::size_t n = static_cast<std::size_t>(hi - lo + 1);
+    if (cache.size() < n) cache.resize(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        const int column = t.WrapX(lo + static_cast<std::int64_t>(k));
+        cache[k] = Lerp(Widen(Bits(rowA[column])), Widen(Bits(rowB[column])), fy);
     }
-#endif
-    for (int i = start; i < count; ++i) {
-        const std::uint32_t p = pixels[i];
-        auto scale = [](std::uint32_t channel, std::uint32_t by) {
-            const std::uint32_t x = channel * by + 128;
-            return (x + (x >> 8)) >> 8;
-        };
-        pixels[i] = scale(p & 0xFF, tr) | (scale((p >> 8) & 0xFF, tg) << 8) | (scale((p >> 16) & 0xFF, tb) << 16) |
-                    (scale(p >> 24, ta) << 24);
+    const std::uint64_t* c = cache.data();
+    for (int i = 0; i < count; ++i, x += dx) {
+        const std::size_t k = static_cast<std::size_t>((x >> 16) - lo);
+        out[i] = Narrow(Lerp(c[k], c[k + 1], static_cast<std::uint32_t>((x >> 8) & 0xFF)));
     }
 }
 
+// Nearest-texel samples along a straight run of 16.16 positions.
+inline void PortablePoint(const TexelSource& t, std::int64_t x, std::int64_t dx, std::int64_t y, std::int64_t dy, int count,
+                          std::uint32_t* out) {
+    for (int i = 0; i < count; ++i, x += dx, y += dy)
+        out[i] = Bits(t.texels[static_cast<std::size_t>(t.WrapY(y >> 16)) * t.width + t.WrapX(x >> 16)]);
+}
+
+// One pixel times a tint: (channel * tint + 128 + ((channel * tint + 128) >> 8)) >> 8.
+inline std::uint32_t ModulatePixel(std::uint32_t p, std::uint32_t tint) {
+    auto scale = [](std::uint32_t channel, std::uint32_t by) {
+        const std::uint32_t x = channel * by + 128;
+        return (x + (x >> 8)) >> 8;
+    };
+    return scale(p & 0xFF, tint & 0xFF) | (scale((p >> 8) & 0xFF, (tint >> 8) & 0xFF) << 8) |
+           (scale((p >> 16) & 0xFF, (tint >> 16) & 0xFF) << 16) | (scale(p >> 24, tint >> 24) << 24);
+}
+
+// Each channel times the tint's byte, over 255, rounded; two pixels at a time.
+inline void PortableModulate(std::uint32_t* pixels, int count, std::uint32_t tint) {
+    const std::uint32_t pair[2] = {tint, tint};
+    const Lanes2 by = Load2(pair);
+    int i = 0;
+    for (; i + 2 <= count; i += 2) Store2(pixels + i, Div255(Load2(pixels + i) * by));
+    for (; i < count; ++i) pixels[i] = ModulatePixel(pixels[i], tint);
+}
+
+// One source pixel over one target pixel by the source's alpha.
+inline Color32 AlphaPixel(Color32 target, std::uint32_t s) {
+    const std::uint32_t a = s >> 24;
+    return FromBits(Narrow(Div255(Widen(s) * a + Widen(Bits(target)) * (255 - a))));
+}
+
+// One source pixel times its alpha added to one target pixel, saturating.
+inline Color32 AdditivePixel(Color32 target, std::uint32_t s) {
+    const std::uint64_t sum = Div255(Widen(s) * (s >> 24)) + Widen(Bits(target));
+    const std::uint64_t over = (sum >> 8) & 0x0001000100010001ull;
+    return FromBits(Narrow((sum | (over * 0xFF)) & kLow8));
+}
+
+// Source pixels over the target by their alphas; two at a time.
+inline void PortableBlendAlpha(Color32* target, const std::uint32_t* source, int count) {
+    int i = 0;
+    for (; i + 2 <= count; i += 2) {
+        const Lanes2 s = Load2(source + i);
+        const Lanes2 a = __builtin_shufflevector(s, s, 3, 3, 3, 3, 7, 7, 7, 7);
+        Store2(target + i, Div255(s * a + Load2(target + i) * (255 - a)));
+    }
+    for (; i < count; ++i) target[i] = AlphaPixel(target[i], source[i]);
+}
+
+// Source pixels times their alphas added to the target, saturating.
+inline void PortableBlendAdditive(Color32* target, const std::uint32_t* source, int count) {
+    for (int i = 0; i < count; ++i) target[i] = AdditivePixel(target[i], source[i]);
+}
+
+// ---- Sampling ------------------------------------------------------------------------------
+
+// count samples at 16.16 texel positions (x + i * dx, y + i * dy) into out; bilinear positions
+// are relative to texel centres (u * width - 0.5).
+inline void SampleFixed(const SpanKernels& kernels, const TexelSource& t, std::int64_t x, std::int64_t dx, std::int64_t y,
+                        std::int64_t dy, int count, std::uint32_t* out) {
+    if (count <= 0) return;
+    if (!t.bilinear) {
+        kernels.point(t, x, dx, y, dy, count, out);
+        return;
+    }
+    if (dy == 0 && ColumnsSpanned(x, dx, count) <= 2 * static_cast<std::int64_t>(count) + 64) {
+        kernels.bilinearRow(t, x, dx, y, 0, count, out);
+        return;
+    }
+    kernels.bilinear(t, x, dx, y, dy, count, out);
+}
+
+// The same through the kernels in use.
+inline void SampleFixed(const TexelSource& t, std::int64_t x, std::int64_t dx, std::int64_t y, std::int64_t dy, int count,
+                        std::uint32_t* out) {
+    SampleFixed(ActiveSpanKernels(), t, x, dx, y, dy, count, out);
+}
+
+// count samples at texture coordinates (u0 + i * du, v0 + i * dv) into out.
+inline void Sample(const SpanKernels& kernels, const TexelSource& t, float u0, float du, float v0, float dv, int count,
+                   std::uint32_t* out) {
+    const float w = static_cast<float>(t.width), h = static_cast<float>(t.height);
+    const float bias = t.bilinear ? 0.5f : 0.0f;  // bilinear weights are relative to texel centres
+    SampleFixed(kernels, t, ToFixed(u0 * w - bias), ToFixedStep(du * w), ToFixed(v0 * h - bias), ToFixedStep(dv * h), count,
+                out);
+}
+
+// The same through the kernels in use.
+inline void Sample(const TexelSource& t, float u0, float du, float v0, float dv, int count, std::uint32_t* out) {
+    Sample(ActiveSpanKernels(), t, u0, du, v0, dv, count, out);
+}
+
+// ---- Tints ---------------------------------------------------------------------------------
+
+// Each channel times the tint's byte, over 255, rounded.
+inline void Modulate(std::uint32_t* pixels, int count, Color32 tint) { ActiveSpanKernels().modulate(pixels, count, Bits(tint)); }
+
 // ---- Blending ------------------------------------------------------------------------------
 
-// Source pixels into a row of the target.
-inline void Blend(Color32* target, const std::uint32_t* source, int count, BlendMode blend) {
+// Source pixels into a row of the target through the given kernels.
+inline void Blend(const SpanKernels& kernels, Color32* target, const std::uint32_t* source, int count, BlendMode blend) {
     switch (blend) {
         case BlendMode::Opaque:
             std::memcpy(static_cast<void*>(target), source, static_cast<std::size_t>(count) * 4);
             return;
-        case BlendMode::Alpha: {
-            int i = RunSourceAlpha(target, source, count);
-            for (; i + 2 <= count; i += 2) {
-                const Lanes2 s = Load2(source + i);
-                const Lanes2 a = __builtin_shufflevector(s, s, 3, 3, 3, 3, 7, 7, 7, 7);
-                Store2(target + i, Div255(s * a + Load2(target + i) * (255 - a)));
-            }
-            for (; i < count; ++i) {
-                const std::uint32_t s = source[i], a = s >> 24;
-                const std::uint64_t mixed = Widen(s) * a + Widen(Bits(target[i])) * (255 - a);
-                target[i] = FromBits(Narrow(Div255(mixed)));
-            }
+        case BlendMode::Alpha:
+            kernels.blendAlpha(target, source, count);
             return;
-        }
         case BlendMode::Additive:
-            for (int i = 0; i < count; ++i) {
-                const std::uint32_t s = source[i], a = s >> 24;
-                std::uint64_t sum = Div255(Widen(s) * a) + Widen(Bits(target[i]));
-                const std::uint64_t over = (sum >> 8) & 0x0001000100010001ull;
-                target[i] = FromBits(Narrow((sum | (over * 0xFF)) & kLow8));
-            }
+            kernels.blendAdditive(target, source, count);
             return;
     }
+}
+
+// The same through the kernels in use.
+inline void Blend(Color32* target, const std::uint32_t* source, int count, BlendMode blend) {
+    Blend(ActiveSpanKernels(), target, source, count, blend);
 }
 
 // One colour into a row of the target.

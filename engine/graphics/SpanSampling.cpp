@@ -106,13 +106,14 @@ void SampleSpan(const Texture* texture, int count, const float* u, const float* 
         return;
     }
     std::uint32_t texels[kChunk];
+    const spanfill::SpanKernels& kernels = spanfill::ActiveSpanKernels();
     const float tw = static_cast<float>(source.width), th = static_cast<float>(source.height);
     int i = 0;
     while (i < count) {
         const int n = count - i < kChunk ? count - i : kChunk;
         float du = 0.0f, dv = 0.0f;
         if (n >= 4 && Straight(u + i, n, tw, du) && Straight(v + i, n, th, dv)) {
-            spanfill::Sample(source, u[i], du, v[i], dv, n, texels);
+            spanfill::Sample(kernels, source, u[i], du, v[i], dv, n, texels);
             for (int k = 0; k < n; ++k) out[i + k] = toColor(texels[k]);
             i += n;
             continue;

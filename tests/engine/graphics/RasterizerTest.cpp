@@ -1,11 +1,12 @@
 // The rasterizer seen through cameras and screen-space drawing: coverage, fill rule, culling,
-// depth, perspective-correct texturing and blending.
+// depth (the far plane included), perspective-correct texturing and blending.
 #include "GraphicsTestSupport.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/Mesh.h"
+#include "engine/graphics/Rasterizer.h"
 #include "engine/graphics/MeshFilter.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/Shader.h"
@@ -123,6 +124,37 @@ TEST_F(GraphicsTest, SharedEdgesAreFilledExactlyOnce) {
     for (int y = 4; y < 28; ++y)
         for (int x = 4; x < 28; ++x) ASSERT_TRUE(Near(PixelOf(target, x, y), Color32(128, 128, 128, 255))) << x << "," << y;
     EXPECT_EQ(PixelOf(target, 1, 1), Color32(0, 0, 0, 255));
+}
+
+TEST_F(GraphicsTest, PixelsPastTheFarPlaneAreLeftOutWithoutADepthBuffer) {
+    // A quad across a 32 x 32 target without depth, its depth (z * 0.5 + 0.5) rising from left
+    // to right: pixels whose depth passes 1 are not drawn, whether one end or both lie beyond.
+    struct Case {
+        float zLeft, zRight;  // clip-space z at x = 0 and x = 32 (w = 1)
+        int firstDrawn, lastDrawn;
+    };
+    // Depth at pixel centre x: (1 + zLeft + (zRight - zLeft) * (x + 0.5) / 32) / 2.
+    const Case cases[] = {{-0.6f, 0.9f, 0, 31}, {-0.6f, 2.2f, 0, 17}, {1.2f, 2.0f, -1, -1}, {0.9f, -0.9f, 0, 31}};
+    for (const Case& c : cases) {
+        RenderTexture target(32, 32, 0);
+        target.Clear(false, true, Color(0, 0, 0, 1));
+        Material material(Shader::Find("Unlit/Color"));
+        material.SetColor(Color::white());
+        ClipVertex quad[4];
+        const float xs[4] = {-1, -1, 1, 1}, ys[4] = {-1, 1, 1, -1};
+        for (int k = 0; k < 4; ++k) {
+            quad[k].position = Vector4(xs[k], ys[k], xs[k] < 0 ? c.zLeft : c.zRight, 1.0f);
+            quad[k].color = Color::white();
+        }
+        const int indices[6] = {0, 1, 2, 0, 2, 3};
+        const KernelContext context(&material, nullptr);
+        Rasterizer::DrawTriangles(target, Viewport{0, 0, 32, 32}, *material.GetShader()->Pass(0), context, quad, 4, indices, 6);
+        for (int x = 0; x < 32; ++x) {
+            const bool drawn = x >= c.firstDrawn && x <= c.lastDrawn;
+            EXPECT_EQ(PixelOf(target, x, 16), drawn ? Color32(255, 255, 255, 255) : Color32(0, 0, 0, 255))
+                << "z " << c.zLeft << " to " << c.zRight << ", x " << x;
+        }
+    }
 }
 
 TEST_F(CameraScene, BackFacesAreCulledUnlessThePassDrawsBothSides) {

@@ -1,0 +1,260 @@
+// SpanKernelsAvx2: the span kernels eight pixels at a time with AVX2.
+//
+// This file alone is compiled with -mavx2 -mfma (see the top CMakeLists.txt); its table is used
+// only when the processor has AVX2 (SpanKernelsFor checks). The sampling works as the SSE2
+// kernels do (32-bit lanes when FitsLanes allows, clamping on the 16.16 positions, exact lerps
+// on 16-bit lanes) with the texels fetched by gathers. Nothing here calls an inline function of
+// a shared header: a copy compiled for AVX2 could be the one the linker keeps for every file.
+// The last, partial eight pixels of a span are loaded and stored masked; spans that do not fit
+// lanes go to the portable kernels.
+// Without AVX2 in the build (off x86-64, the web build) the table is null.
+#include "engine/graphics/SpanKernels.h"
+
+#if defined(__x86_64__) && defined(__AVX2__)
+
+#include <immintrin.h>
+
+
+#include "engine/graphics/SpanFill.h"
+
+namespace engine::spanfill {
+
+namespace {
+
+// ---- Lane helpers --------------------------------------------------------------------------
+
+// Eight per-pixel weights (32-bit lanes) spread over the 16-bit lanes the byte unpacking gives:
+// lo holds pixels 0, 1 | 4, 5 and hi pixels 2, 3 | 6, 7 (AVX2 unpacks within 128-bit halves).
+inline void SpreadWeights(__m256i f, __m256i& lo, __m256i& hi) {
+    const __m256i f16 = _mm256_packs_epi32(f, f);
+    const __m256i pairs = _mm256_unpacklo_epi16(f16, f16);
+    lo = _mm256_unpacklo_epi32(pairs, pairs);
+    hi = _mm256_unpackhi_epi32(pairs, pairs);
+}
+
+// (a * (256 - f) + b * f + 128) >> 8 per 16-bit lane, exact in wrapping arithmetic.
+inline __m256i Lerp16(__m256i a, __m256i b, __m256i f) {
+    const __m256i sum = _mm256_add_epi16(_mm256_slli_epi16(a, 8), _mm256_mullo_epi16(_mm256_sub_epi16(b, a), f));
+    return _mm256_srli_epi16(_mm256_add_epi16(sum, _mm256_set1_epi16(128)), 8);
+}
+
+// Every 16-bit lane (at most 255 * 255) divided by 255, rounded.
+inline __m256i Div255x16(__m256i x) {
+    x = _mm256_add_epi16(x, _mm256_set1_epi16(128));
+    return _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
+}
+
+// The 16.16 positions x + k * d for k = 0..7 in 32-bit lanes (wrapping).
+inline __m256i Steps8(std::int64_t x, std::int64_t d) {
+    const __m256i k = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    return _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(static_cast<std::uint32_t>(x))),
+                            _mm256_mullo_epi32(k, _mm256_set1_epi32(static_cast<int>(static_cast<std::uint32_t>(d)))));
+}
+
+// Eight steps of d in every lane (wrapping).
+inline __m256i Stride8(std::int64_t d) { return _mm256_set1_epi32(static_cast<int>(static_cast<std::uint32_t>(d) * 8u)); }
+
+// Lanes 0 .. n - 1 set (n is 0..8): the pixels a masked load or store of the last, partial
+// eight may touch.
+inline __m256i TailMask(int n) { return _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)); }
+
+// Texel indices along one axis: a is the texel at or left of the position, b the next one.
+struct AxisLanes {
+    __m256i a, b, weight;
+};
+
+// The two texels and the weight of eight positions along an axis of size mask + 1.
+inline AxisLanes Axis(__m256i position, bool repeat, int mask) {
+    const __m256i maskLanes = _mm256_set1_epi32(mask), one = _mm256_set1_epi32(1);
+    AxisLanes lanes;
+    lanes.weight = _mm256_and_si256(_mm256_srli_epi32(position, 8), _mm256_set1_epi32(0xFF));
+    if (repeat) {
+        const __m256i whole = _mm256_srai_epi32(position, 16);
+        lanes.a = _mm256_and_si256(whole, maskLanes);
+        lanes.b = _mm256_and_si256(_mm256_add_epi32(whole, one), maskLanes);
+        return lanes;
+    }
+    position = _mm256_min_epi32(_mm256_max_epi32(position, _mm256_set1_epi32(-65536)), _mm256_set1_epi32(mask << 16));
+    const __m256i whole = _mm256_srai_epi32(position, 16);  // -1 .. mask
+    lanes.a = _mm256_max_epi32(whole, _mm256_setzero_si256());
+    lanes.b = _mm256_min_epi32(_mm256_add_epi32(whole, one), maskLanes);
+    return lanes;
+}
+
+// ---- Sampling ------------------------------------------------------------------------------
+
+// Eight bilinear samples at the lanes' positions.
+inline __m256i Bilinear8(const int* texels, __m256i width, const TexelSource& t, __m256i xs, __m256i ys) {
+    const AxisLanes ax = Axis(xs, t.repeat, t.maskX), ay = Axis(ys, t.repeat, t.maskY);
+    const __m256i rowA = _mm256_mullo_epi32(ay.a, width), rowB = _mm256_mullo_epi32(ay.b, width);
+    const __m256i tl = _mm256_i32gather_epi32(texels, _mm256_add_epi32(rowA, ax.a), 4);
+    const __m256i tr = _mm256_i32gather_epi32(texels, _mm256_add_epi32(rowA, ax.b), 4);
+    const __m256i bl = _mm256_i32gather_epi32(texels, _mm256_add_epi32(rowB, ax.a), 4);
+    const __m256i br = _mm256_i32gather_epi32(texels, _mm256_add_epi32(rowB, ax.b), 4);
+    const __m256i zero = _mm256_setzero_si256();
+    __m256i fxLo, fxHi, fyLo, fyHi;
+    SpreadWeights(ax.weight, fxLo, fxHi);
+    SpreadWeights(ay.weight, fyLo, fyHi);
+    const __m256i topLo = Lerp16(_mm256_unpacklo_epi8(tl, zero), _mm256_unpacklo_epi8(tr, zero), fxLo);
+    const __m256i topHi = Lerp16(_mm256_unpackhi_epi8(tl, zero), _mm256_unpackhi_epi8(tr, zero), fxHi);
+    const __m256i bottomLo = Lerp16(_mm256_unpacklo_epi8(bl, zero), _mm256_unpacklo_epi8(br, zero), fxLo);
+    const __m256i bottomHi = Lerp16(_mm256_unpackhi_epi8(bl, zero), _mm256_unpackhi_epi8(br, zero), fxHi);
+    return _mm256_packus_epi16(Lerp16(topLo, bottomLo, fyLo), Lerp16(topHi, bottomHi, fyHi));
+}
+
+// Bilinear samples eight at a time; the last, partial eight go through a local buffer.
+void Avx2Bilinear(const TexelSource& t, std::int64_t x, std::int64_t dx, std::int64_t y, std::int64_t dy, int count,
+                  std::uint32_t* out) {
+    if (!FitsLanes(t, x, dx, y, dy, count)) {
+        PortableSpanKernels().bilinear(t, x, dx, y, dy, count, out);
+        return;
+    }
+    const int* texels = reinterpret_cast<const int*>(t.texels);
+    const __m256i width = _mm256_set1_epi32(t.width);
+    __m256i xs = Steps8(x, dx), ys = Steps8(y, dy);
+    const __m256i stepX = Stride8(dx), stepY = Stride8(dy);
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), Bilinear8(texels, width, t, xs, ys));
+        xs = _mm256_add_epi32(xs, stepX);
+        ys = _mm256_add_epi32(ys, stepY);
+    }
+    if (i < count) _mm256_maskstore_epi32(reinterpret_cast<int*>(out + i), TailMask(count - i), Bilinear8(texels, width, t, xs, ys));
+}
+
+// Samples of one texel row pair: the SSE2 kernel, which loads each pixel's two columns at once
+// and so needs no gather; eight lanes gain nothing over it.
+void Avx2BilinearRow(const TexelSource& t, std::int64_t x, std::int64_t dx, std::int64_t y, std::int64_t dy, int count,
+                     std::uint32_t* out) {
+    Sse2SpanKernels()->bilinearRow(t, x, dx, y, dy, count, out);
+}
+
+// Eight nearest-texel samples at the lanes' positions.
+inline __m256i Point8(const int* texels, __m256i width, const TexelSource& t, __m256i xs, __m256i ys) {
+    const AxisLanes ax = Axis(xs, t.repeat, t.maskX), ay = Axis(ys, t.repeat, t.maskY);
+    return _mm256_i32gather_epi32(texels, _mm256_add_epi32(_mm256_mullo_epi32(ay.a, width), ax.a), 4);
+}
+
+// Nearest-texel samples eight at a time.
+void Avx2Point(const TexelSource& t, std::int64_t x, std::int64_t dx, std::int64_t y, std::int64_t dy, int count,
+               std::uint32_t* out) {
+    if (!FitsLanes(t, x, dx, y, dy, count)) {
+        PortableSpanKernels().point(t, x, dx, y, dy, count, out);
+        return;
+    }
+    const int* texels = reinterpret_cast<const int*>(t.texels);
+    const __m256i width = _mm256_set1_epi32(t.width);
+    __m256i xs = Steps8(x, dx), ys = Steps8(y, dy);
+    const __m256i stepX = Stride8(dx), stepY = Stride8(dy);
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), Point8(texels, width, t, xs, ys));
+        xs = _mm256_add_epi32(xs, stepX);
+        ys = _mm256_add_epi32(ys, stepY);
+    }
+    if (i < count) _mm256_maskstore_epi32(reinterpret_cast<int*>(out + i), TailMask(count - i), Point8(texels, width, t, xs, ys));
+}
+
+// ---- Tints and blending --------------------------------------------------------------------
+
+// Eight pixels times the tint's 16-bit lanes, over 255.
+inline __m256i Modulate8(__m256i p, __m256i by) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i lo = Div255x16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(p, zero), by));
+    const __m256i hi = Div255x16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(p, zero), by));
+    return _mm256_packus_epi16(lo, hi);
+}
+
+// Each channel times the tint's, over 255, eight pixels at a time; the last few masked.
+void Avx2Modulate(std::uint32_t* pixels, int count, std::uint32_t tint) {
+    const __m256i by = _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(tint)), _mm256_setzero_si256());
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        __m256i* at = reinterpret_cast<__m256i*>(pixels + i);
+        _mm256_storeu_si256(at, Modulate8(_mm256_loadu_si256(at), by));
+    }
+    if (i < count) {
+        int* at = reinterpret_cast<int*>(pixels + i);
+        const __m256i mask = TailMask(count - i);
+        _mm256_maskstore_epi32(at, mask, Modulate8(_mm256_maskload_epi32(at, mask), by));
+    }
+}
+
+// Each pixel's alpha in all four of its 16-bit lanes.
+inline __m256i AlphaLanes(__m256i widened) {
+    return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(widened, 0xFF), 0xFF);
+}
+
+// Eight source pixels over eight target pixels by source alpha.
+inline __m256i Alpha8(__m256i s, __m256i d) {
+    const __m256i zero = _mm256_setzero_si256(), full = _mm256_set1_epi16(255);
+    const __m256i sLo = _mm256_unpacklo_epi8(s, zero), sHi = _mm256_unpackhi_epi8(s, zero);
+    const __m256i aLo = AlphaLanes(sLo), aHi = AlphaLanes(sHi);
+    const __m256i lo = Div255x16(_mm256_add_epi16(_mm256_mullo_epi16(sLo, aLo),
+                                                  _mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), _mm256_sub_epi16(full, aLo))));
+    const __m256i hi = Div255x16(_mm256_add_epi16(_mm256_mullo_epi16(sHi, aHi),
+                                                  _mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), _mm256_sub_epi16(full, aHi))));
+    return _mm256_packus_epi16(lo, hi);
+}
+
+// Eight source pixels times their alphas added to eight target pixels, saturating.
+inline __m256i Additive8(__m256i s, __m256i d) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i sLo = _mm256_unpacklo_epi8(s, zero), sHi = _mm256_unpackhi_epi8(s, zero);
+    const __m256i lo = _mm256_add_epi16(Div255x16(_mm256_mullo_epi16(sLo, AlphaLanes(sLo))), _mm256_unpacklo_epi8(d, zero));
+    const __m256i hi = _mm256_add_epi16(Div255x16(_mm256_mullo_epi16(sHi, AlphaLanes(sHi))), _mm256_unpackhi_epi8(d, zero));
+    return _mm256_packus_epi16(lo, hi);
+}
+
+// Source over target by source alpha, eight pixels at a time; the last few masked.
+void Avx2BlendAlpha(Color32* target, const std::uint32_t* source, int count) {
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        __m256i* at = reinterpret_cast<__m256i*>(target + i);
+        _mm256_storeu_si256(at, Alpha8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + i)), _mm256_loadu_si256(at)));
+    }
+    if (i < count) {
+        int* at = reinterpret_cast<int*>(target + i);
+        const __m256i mask = TailMask(count - i);
+        const __m256i s = _mm256_maskload_epi32(reinterpret_cast<const int*>(source + i), mask);
+        _mm256_maskstore_epi32(at, mask, Alpha8(s, _mm256_maskload_epi32(at, mask)));
+    }
+}
+
+// Source times its alpha added to the target, saturating, eight pixels at a time; the last few
+// masked.
+void Avx2BlendAdditive(Color32* target, const std::uint32_t* source, int count) {
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        __m256i* at = reinterpret_cast<__m256i*>(target + i);
+        _mm256_storeu_si256(at, Additive8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + i)), _mm256_loadu_si256(at)));
+    }
+    if (i < count) {
+        int* at = reinterpret_cast<int*>(target + i);
+        const __m256i mask = TailMask(count - i);
+        const __m256i s = _mm256_maskload_epi32(reinterpret_cast<const int*>(source + i), mask);
+        _mm256_maskstore_epi32(at, mask, Additive8(s, _mm256_maskload_epi32(at, mask)));
+    }
+}
+
+}  // namespace
+
+// The AVX2 table.
+const SpanKernels* Avx2SpanKernels() {
+    static const SpanKernels kernels{SimdLevel::Avx2, Avx2Bilinear,   Avx2BilinearRow,  Avx2Point,
+                                     Avx2Modulate,   Avx2BlendAlpha, Avx2BlendAdditive};
+    return &kernels;
+}
+
+}  // namespace engine::spanfill
+
+#else
+
+namespace engine::spanfill {
+
+// This build has no AVX2 kernels.
+const SpanKernels* Avx2SpanKernels() { return nullptr; }
+
+}  // namespace engine::spanfill
+
+#endif
