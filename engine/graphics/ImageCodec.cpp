@@ -172,10 +172,16 @@ std::vector<std::uint8_t> ImageCodec::EncodePng(const std::uint8_t* rgba, int wi
     png.width = static_cast<png_uint_32>(width);
     png.height = static_cast<png_uint_32>(height);
     png.format = PNG_FORMAT_RGBA;
-    png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&png, nullptr, &size, 0, rgba, 0, nullptr)) return {};
+    // One pass into a buffer of the largest size the image can take (asking for the size
+    // first would compress the whole image twice).
+    png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(png);
     std::vector<std::uint8_t> bytes(size);
-    if (!png_image_write_to_memory(&png, bytes.data(), &size, 0, rgba, 0, nullptr)) return {};
+    if (!png_image_write_to_memory(&png, bytes.data(), &size, 0, rgba, 0, nullptr)) {
+        if (size <= bytes.size()) return {};
+        bytes.resize(size);  // more than the bound promised: the size it asked for
+        png.warning_or_error = 0;
+        if (!png_image_write_to_memory(&png, bytes.data(), &size, 0, rgba, 0, nullptr)) return {};
+    }
     bytes.resize(size);
     return bytes;
 }
