@@ -31,7 +31,8 @@ void ExpectEveryIndexOnce(WorkerPool& pool, int batches, int pauseMicroseconds) 
 TEST(WorkerPoolTest, EveryIndexRunsOnceInBatchesBackToBack) {
     for (int threads : {1, 2, 4, 8}) {
         WorkerPool pool(threads);
-        EXPECT_EQ(pool.ThreadCount(), threads);
+        // A build without threads runs everything on the caller.
+        EXPECT_EQ(pool.ThreadCount(), SNOWPAINT_NO_THREADS ? 1 : threads);
         ExpectEveryIndexOnce(pool, 3000, 0);
     }
 }
@@ -46,6 +47,7 @@ TEST(WorkerPoolTest, EveryIndexRunsOnceWhenWorkersHaveGoneToSleep) {
 
 TEST(WorkerPoolTest, WorkIsSharedAndTheCallerWaitsForSlowIndices) {
     WorkerPool pool(4);
+    if (pool.ThreadCount() == 1) GTEST_SKIP() << "a build without threads";
     std::atomic<int> done{0}, running{0}, mostAtOnce{0};
     pool.Run(8, [&](int) {
         const int now = running.fetch_add(1) + 1;
