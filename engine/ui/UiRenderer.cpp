@@ -356,7 +356,9 @@ void UiRenderer::DrawTexture(const Rect& rect, const Texture& texture, const Rec
                 if (UniformRegion(texture, texture.Data(), stepping.start, stepping.step, box, rect, uv, stepping.dv, uniform)) {
                     if (((uniform.a * ToFactor(tint.a)) >> 8) == 255) command.opaqueBox = box;
                 } else if (images != nullptr) {
-                    command.image = images->Find(texture, rect, uv, box);
+                    const ImageLookup lookup = images->Find(texture, rect, uv, box);
+                    command.image = lookup.image;
+                    command.fillImage = lookup.fill;
                     command.imageBox = box;
                 }
             }
@@ -406,8 +408,10 @@ void UiRenderer::DrawTexture(const Rect& rect, const Texture& texture, const Rec
         return;
     }
     if (images != nullptr) {
-        if (const CachedImage* image = images->Find(texture, rect, uv, box)) {
-            BlendCached(*image, box, tint);
+        const ImageLookup lookup = images->Find(texture, rect, uv, box);
+        if (lookup.image != nullptr) {
+            if (lookup.fill) ImageCache::Fill(*lookup.image, texture, rect, uv, box, box.y0, box.y1);
+            BlendCached(*lookup.image, box, tint);
             return;
         }
     }
@@ -538,7 +542,7 @@ void UiRenderer::BlendCached(const CachedImage& image, const PixelBox& box, Colo
         const CachedImage::Run& run = image.runs[static_cast<size_t>(y - box.y0)];
         const int from = std::max(x0, box.x0 + run.first), to = std::min(x1, box.x0 + run.last);
         if (to <= from) continue;
-        const Color32* src = image.texels.data() + static_cast<ptrdiff_t>(y - box.y0) * width + (from - box.x0);
+        const Color32* src = image.texels + static_cast<ptrdiff_t>(y - box.y0) * width + (from - box.x0);
         Color32* dst = target.pixels + static_cast<ptrdiff_t>(y) * target.stride + from;
         const int count = to - from;
         if (run.opaque && !tinted) {
@@ -561,6 +565,13 @@ void UiRenderer::BlendCached(const CachedImage& image, const PixelBox& box, Colo
             Blend(dst[i], (c.r * tr) >> 8, (c.g * tg) >> 8, (c.b * tb) >> 8, (c.a * ta) >> 8);
         }
     }
+}
+
+// The rows of the clip: sampled into the cache first when this draw fills it, then blended.
+void UiRenderer::DrawCached(const Command& command) {
+    if (command.fillImage)
+        ImageCache::Fill(*command.image, *command.texture, command.rect, command.uv, command.imageBox, clip.y0, clip.y1);
+    BlendCached(*command.image, command.imageBox, command.color);
 }
 
 // Whether every texel a bilinear draw of box reads is the same colour (then in `colour`).
@@ -802,8 +813,9 @@ void UiRenderer::FindHiddenPixels() {
                 command.hidden = inside;
             }
         }
+        // A draw that fills a kept image runs even when hidden: later frames read every row of it.
         const int64_t whole = static_cast<int64_t>(box.x1 - box.x0) * (box.y1 - box.y0);
-        if (best == whole) command.box = PixelBox{};
+        if (best == whole && !command.fillImage) command.box = PixelBox{};
     }
 }
 
@@ -824,7 +836,7 @@ void UiRenderer::Execute(const Command& command, const uint8_t* maskBase, int y0
             }
             break;
         case CommandKind::Texture:
-            if (command.image != nullptr) BlendCached(*command.image, command.imageBox, command.color);
+            if (command.image != nullptr) DrawCached(command);
             else DrawTexture(command.rect, *command.texture, command.uv, command.color);
             break;
         case CommandKind::Coverage:
