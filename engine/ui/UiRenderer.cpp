@@ -499,8 +499,44 @@ void UiRenderer::SampleImage(const Texture& texture, const Rect& rect, const Rec
     const int tw = texture.Width(), th = texture.Height();
     const bool clamp = texture.WrapMode() == TextureWrapMode::Clamp;
     const Stepping stepping = BilinearStepping(texture, rect, uv, box);
+    const int width = box.x1 - box.x0;
+    // The texel columns every row reads: when they are few against the row's pixels and need no
+    // wrapping (a 9-slice's edges), a row of one colour is filled, and a row reading the same
+    // texels as the row before (both texel rows alike) is a copy of it. Both give the samples
+    // the loop below gives.
+    const int64_t lastX = stepping.start + stepping.step * (width - 1);
+    const int columnLo = static_cast<int>(std::min(stepping.start, lastX) >> 16);
+    const int columnHi = static_cast<int>(std::max(stepping.start, lastX) >> 16) + 1;
+    const int columns = columnHi - columnLo + 1;
+    const bool stretched = columnLo >= 0 && columnHi < tw && columns * 2 <= width;
+    const Color32* previous = nullptr;   // the texels the row before read, when both rows were alike
     for (int y = box.y0; y < box.y1; ++y) {
         const BilinearRow rows = RowsFor(pixels, tw, th, clamp, rect, uv, stepping.dv, y);
+        if (stretched) {
+            const Color32* low = rows.row0 + columnLo;
+            const Color32* high = rows.row1 + columnLo;
+            if (OneColour(low, columns) && OneColour(high, columns)) {
+#if defined(__SSE2__)
+                const Color32 colour = Narrow(SampleBilinear(rows, columnLo, columnLo, 0));
+#else
+                const Color32 colour = SampleBilinear(rows, columnLo, columnLo, 0);
+#endif
+                std::fill_n(out, width, colour);
+                out += width;
+                previous = nullptr;
+                continue;
+            }
+            if (std::equal(low, low + columns, high)) {
+                if (previous != nullptr && std::equal(low, low + columns, previous)) {
+                    std::memcpy(out, out - width, static_cast<size_t>(width) * sizeof(Color32));
+                    out += width;
+                    continue;
+                }
+                previous = low;
+            } else {
+                previous = nullptr;
+            }
+        }
         int64_t fx = stepping.start;
         for (int x = box.x0; x < box.x1; ++x, fx += stepping.step, ++out) {
             int xa, xb;

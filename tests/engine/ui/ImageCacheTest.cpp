@@ -74,10 +74,26 @@ std::vector<Color32> Drawn(const Texture& texture, const Draw& draw, ImageCache*
     return buffer.pixels;
 }
 
+// A card's edge: every texel row one colour (soft from row to row), or with `columns` every
+// texel column one colour instead, so stretched slices of it repeat along a row or a column.
+std::unique_ptr<Texture2D> EdgeTexture(bool columns) {
+    auto texture = std::make_unique<Texture2D>(16, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const int k = columns ? x : y;
+            texture->SetPixel(x, y, Color(0.1f + 0.05f * k, 0.9f - 0.04f * k, 0.5f, k < 3 ? 0.2f * k : 1.0f));
+        }
+    texture->Apply(false);
+    texture->SetWrapMode(TextureWrapMode::Clamp);
+    texture->SetFilterMode(FilterMode::Bilinear);
+    return texture;
+}
+
 TEST(ImageCacheTest, EveryFrameThroughTheCacheDrawsWhatDrawingDirectlyDraws) {
     std::unique_ptr<Texture2D> star = StarTexture(32, 5);
     std::unique_ptr<Texture2D> tiled = StarTexture(16, 9);
     tiled->SetWrapMode(TextureWrapMode::Repeat);
+    std::unique_ptr<Texture2D> rows = EdgeTexture(false), columns = EdgeTexture(true);
     struct Case {
         const char* name;
         const Texture* texture;
@@ -90,6 +106,9 @@ TEST(ImageCacheTest, EveryFrameThroughTheCacheDrawsWhatDrawingDirectlyDraws) {
         {"uv part, mirrored", star.get(), {Rect(80.0f, 10.0f, -40.0f, 40.0f), Rect(0.2f, 0.1f, 0.6f, 0.7f)}},
         {"clipped", star.get(), {Rect(0.5f, 0.5f, 90.0f, 70.0f), Rect(0, 0, 1, 1), Color(1, 1, 1, 0.8f), Rect(13.2f, 9.0f, 41.0f, 33.0f)}},
         {"repeating", tiled.get(), {Rect(4.0f, 3.0f, 88.0f, 60.0f), Rect(-0.5f, -0.25f, 2.5f, 1.75f), Color(0.9f, 0.9f, 1, 1)}},
+        {"top edge stretched", rows.get(), {Rect(5.5f, 40.25f, 84.0f, 22.0f), Rect(0.25f, 0.0f, 0.5f, 1.0f)}},
+        {"side edge stretched", columns.get(), {Rect(2.25f, 3.5f, 14.0f, 66.0f), Rect(0.0f, 0.3f, 1.0f, 0.4f), Color(1, 1, 1, 0.6f)}},
+        {"side edge, rows of a star", star.get(), {Rect(30.0f, 1.5f, 60.0f, 68.0f), Rect(0.4f, 0.1f, 0.05f, 0.8f)}},
     };
     for (const Case& test : cases) {
         const std::vector<Color32> expected = Drawn(*test.texture, test.draw, nullptr);
