@@ -47,17 +47,15 @@ std::size_t ImageCache::KeyHash::operator()(const Key& key) const {
     return seed;
 }
 
-// Texture, version and uv alike.
+// Texture and uv alike.
 bool ImageCache::Region::operator==(const Region& other) const {
-    return texture == other.texture && version == other.version && uvX == other.uvX && uvY == other.uvY &&
-           uvW == other.uvW && uvH == other.uvH;
+    return texture == other.texture && uvX == other.uvX && uvY == other.uvY && uvW == other.uvW && uvH == other.uvH;
 }
 
 // A mix of every field.
 std::size_t ImageCache::RegionHash::operator()(const Region& region) const {
     std::size_t seed = 0;
     Mix(seed, region.texture);
-    Mix(seed, region.version);
     Mix(seed, region.uvX);
     Mix(seed, region.uvY);
     Mix(seed, region.uvW);
@@ -91,7 +89,7 @@ ImageLookup ImageCache::Find(const Texture& texture, const Rect& rect, const Rec
     key.boxW = box.x1 - box.x0;
     key.boxH = box.y1 - box.y0;
 
-    const bool appears = !SeenLastFrame(texture, key.version, uv);
+    const bool appears = !SeenLastFrame(texture, uv);
     auto [found, inserted] = entries.try_emplace(key);
     Entry& entry = found->second;
     const std::uint64_t previous = entry.lastFrame;
@@ -109,8 +107,8 @@ ImageLookup ImageCache::Find(const Texture& texture, const Rect& rect, const Rec
 }
 
 // Notes the region drawn this frame; true when it was drawn the frame before too.
-bool ImageCache::SeenLastFrame(const Texture& texture, std::uint64_t version, const Rect& uv) {
-    Sighting& sighting = regions[Region{&texture, version, uv.x, uv.y, uv.width, uv.height}];
+bool ImageCache::SeenLastFrame(const Texture& texture, const Rect& uv) {
+    Sighting& sighting = regions[Region{&texture, uv.x, uv.y, uv.width, uv.height}];
     if (sighting.lastFrame != frame) {
         sighting.frameBefore = sighting.lastFrame;
         sighting.lastFrame = frame;

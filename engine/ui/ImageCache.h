@@ -10,8 +10,8 @@
 //
 // An image that appears (its texture and uv region were not drawn the frame before: a popup's
 // card, a new picture) is kept from its first frame; one whose texture and region were drawn
-// the frame before under another key (it moves or grows every frame) is kept only the second
-// frame in a row it is drawn alike, so a moving image costs no copy. Find only sets the entry
+// the frame before under another key (it moves or grows every frame, or its texels change) is
+// kept only the second frame in a row it is drawn alike, so a moving image costs no copy. Find only sets the entry
 // up: the draw that gets `fill` samples it (the rows of each band of a banded replay, in
 // parallel) and blends it in the same pass; the same image drawn again that frame is drawn
 // directly. Entries not drawn for kIdleFrames frames go; the texels kept stay under the budget
@@ -103,10 +103,10 @@ private:
         std::uint64_t lastFrame = 0;      // the frame it was last drawn in
         std::uint64_t sampledFrame = 0;   // the frame its samples were taken in (0: none yet)
     };
-    // A texture region drawn anywhere, at any size: whether it is new on screen.
+    // A texture region drawn anywhere, at any size and in any content version: whether it is
+    // new on screen (a texture redrawn every frame is not).
     struct Region {
         const Texture* texture = nullptr;
-        std::uint64_t version = 0;
         float uvX = 0, uvY = 0, uvW = 0, uvH = 0;
         bool operator==(const Region& other) const;
     };
@@ -119,7 +119,7 @@ private:
     };
 
     // Whether texture's uv region was drawn the frame before this one (notes it drawn now).
-    bool SeenLastFrame(const Texture& texture, std::uint64_t version, const Rect& uv);
+    bool SeenLastFrame(const Texture& texture, const Rect& uv);
     // Frees idle entries not drawn this frame until `needed` more texels fit; false if not.
     bool MakeRoom(std::size_t needed);
     // Room for the samples of a box of width x height, not taken yet.

@@ -201,7 +201,7 @@ TEST(ImageCacheTest, TheBudgetAndIdleFramesBoundWhatIsKept) {
     EXPECT_EQ(cache.EntryCount(), 0u);
 }
 
-TEST(ImageCacheTest, AnImageMovingEveryFrameIsSampledOnlyWhenItAppears) {
+TEST(ImageCacheTest, AnImageMovingOrChangingEveryFrameIsSampledOnlyWhenItAppears) {
     std::unique_ptr<Texture2D> texture = StarTexture(32, 8);
     ImageCache cache;
     Draw draw{Rect(1.0f, 1.0f, 30.0f, 30.0f)};
@@ -217,6 +217,14 @@ TEST(ImageCacheTest, AnImageMovingEveryFrameIsSampledOnlyWhenItAppears) {
         draw.rect.width += 1.0f;
         ASSERT_EQ(Drawn(*texture, draw, &cache), Drawn(*texture, draw, nullptr));
         EXPECT_EQ(cache.KeptTexels(), 900u) << "growing, frame " << frame;
+    }
+    // Still, with texels that change every frame.
+    for (int frame = 0; frame < 4; ++frame) {
+        cache.NextFrame();
+        texture->SetPixel(16, 16, Color(0.1f * static_cast<float>(frame), 1, 0, 1));
+        texture->Apply(false);
+        ASSERT_EQ(Drawn(*texture, draw, &cache), Drawn(*texture, draw, nullptr));
+        EXPECT_EQ(cache.KeptTexels(), 900u) << "changing, frame " << frame;
     }
 }
 
