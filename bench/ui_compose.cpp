@@ -3,7 +3,10 @@
 // height and renderer threads. PopupShown draws the popup at full opacity (the same picture
 // every frame, as while the player reads it); PopupFading draws it at a new group alpha every
 // frame (the fade-in and fade-out); Hud draws the level's canvases without the popup; LevelStart
-// times a level's start and the frame after it, whole (frame_ms: that frame alone). The
+// times a level's start and the frame after it, whole (frame_ms: that frame alone);
+// PopupOpening completes a level over and over and times the popup's first frames, whole
+// (frame1_ms .. frame4_ms, and each one's canvases phase: frame1_canvases ..), the confetti
+// and the new "after" picture included, as the player sees them. The
 // screen is restored from a copy before each draw, outside the timed part, so every frame
 // blends over the same picture.
 #include <benchmark/benchmark.h>
@@ -12,14 +15,17 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/backend/HeadlessBackend.h"
+#include "engine/graphics/FrameProbe.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/RenderTexture.h"
 #include "engine/java/JavaBridge.h"
 #include "engine/platform/PreferencesStore.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ImageCache.h"
 #include "engine/ui/Tween.h"
 #include "engine/ui/UiSystem.h"
 #include "game/Config.h"
@@ -115,9 +121,48 @@ void LevelStart(benchmark::State& state) {
     state.counters["frame_ms"] = 1000.0 * frameSeconds / static_cast<double>(std::max<int64_t>(1, state.iterations()));
 }
 
+// The level completed, the popup's first frames timed one by one, then the popup and the
+// confetti hidden again for the next completion, long enough for the screen's image cache to
+// forget the popup's images (as between two levels).
+void PopupOpening(benchmark::State& state) {
+    ComposedScene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                        static_cast<int>(state.range(2)), false);
+    constexpr int kFrames = 4;
+    double totals[kFrames] = {}, canvases[kFrames] = {};
+    for (auto _ : state) {
+        engine::FrameProbe probe;
+        scene.parts.game->CompleteLevel();
+        scene.backend.Step(kFrames);
+        double seconds = 0.0;
+        for (int i = 0; i < kFrames && i < static_cast<int>(probe.Frames().size()); ++i) {
+            const engine::FramePhases& frame = probe.Frames()[static_cast<size_t>(i)];
+            totals[i] += frame.Total();
+            canvases[i] += frame.canvases;
+            seconds += frame.Total() / 1000.0;
+        }
+        state.SetIterationTime(seconds / kFrames);
+        state.PauseTiming();
+        scene.parts.resultPopup.root->SetActive(false);
+        scene.parts.confetti->SetActive(false);
+        scene.backend.Step(engine::ImageCache::kIdleFrames + 2);
+        state.ResumeTiming();
+    }
+    const double count = static_cast<double>(std::max<int64_t>(1, state.iterations()));
+    for (int i = 0; i < kFrames; ++i) {
+        state.counters["frame" + std::to_string(i + 1) + "_ms"] = totals[i] / count;
+        state.counters["frame" + std::to_string(i + 1) + "_canvases"] = canvases[i] / count;
+    }
+}
+
 BENCHMARK(PopupShown)->Args({1280, 720, 1})->Args({1920, 1080, 2})->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(PopupFading)->Args({1280, 720, 1})->Args({1920, 1080, 2})->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(Hud)->Args({1280, 720, 1})->Args({1920, 1080, 2})->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(PopupOpening)
+    ->Args({1280, 720, 1})
+    ->Args({1920, 1080, 1})
+    ->Args({3840, 2160, 4})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(LevelStart)->Args({1280, 720, 1})->Args({1920, 1080, 2})->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/RenderTexture.h"
 #include "engine/math/Rect.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/ui/Tween.h"
 #include "game/SnowpaintDevContent.h"
 #include "runtime/Errors.h"
@@ -41,11 +43,12 @@ void LevelResultPopup::Show(float progress, int collectedStars, runtime::Action<
 
 // ---- Hooks -------------------------------------------------------------------------------------
 
-// The continue button closes the popup; the developer switch is heard.
+// The continue button closes the popup; the developer switch is heard; the texts are readied.
 void LevelResultPopup::OnCreate() {
     continueButton->onClick += runtime::Bind(this, &LevelResultPopup::Hide);
     SnowpaintDevContent::OnChangeEnabledGUI += runtime::Bind(this, &LevelResultPopup::OnChangeEnabledGUI);
     subscribed = true;
+    PrepareTexts();
 }
 
 // Leaves the static slot and the button, and frees the pictures.
@@ -91,6 +94,18 @@ void LevelResultPopup::TakeImageFromMatchingCamera(engine::RawImage& target) {
     pictures.push_back(engine::Ref<engine::Texture2D>(picture));
     ReleasePicture(replaced);
     engine::Graphics::SetRenderTarget(nullptr);
+}
+
+// The labels' layouts and every glyph a percentage can show, rendered while the scene loads
+// rather than in the popup's first frame (the percentage's text is put back).
+void LevelResultPopup::PrepareTexts() {
+    engine::Canvas* canvas = GetComponent<engine::Canvas>();
+    engine::Text* percentage = progressText.Get();
+    if (canvas == nullptr || percentage == nullptr) return;
+    const std::string shown = percentage->GetText();
+    percentage->SetText(runtime::Format(ProgressTextFormat, 100.0f) + "23456789");
+    engine::UiSystem::PrepareCanvas(*canvas);
+    percentage->SetText(shown);
 }
 
 // The receiver set by the scene, else the one on the popup's object.

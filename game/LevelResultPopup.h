@@ -76,6 +76,7 @@ private:
     void HideEnded();                                         // fade-out done
     void OnChangeEnabledGUI(bool isEnabled);                  // developer switch "Enable HUD"
     void ReleasePicture(engine::Texture* texture);            // frees a picture this popup made
+    void PrepareTexts();                                      // lays out and renders texts ahead
 
     runtime::Action<> onHided;                                // called after the fade-out
     std::vector<engine::Ref<engine::Texture2D>> pictures;     // textures this popup made

@@ -1,6 +1,7 @@
 // engine/ui/ImageCache.cpp - lookups, sampling and the frame-by-frame upkeep of kept images
 #include "engine/ui/ImageCache.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -46,11 +47,28 @@ std::size_t ImageCache::KeyHash::operator()(const Key& key) const {
     return seed;
 }
 
+// Texture and uv alike.
+bool ImageCache::Region::operator==(const Region& other) const {
+    return texture == other.texture && uvX == other.uvX && uvY == other.uvY && uvW == other.uvW && uvH == other.uvH;
+}
+
+// A mix of every field.
+std::size_t ImageCache::RegionHash::operator()(const Region& region) const {
+    std::size_t seed = 0;
+    Mix(seed, region.texture);
+    Mix(seed, region.uvX);
+    Mix(seed, region.uvY);
+    Mix(seed, region.uvW);
+    Mix(seed, region.uvH);
+    return seed;
+}
+
 // ---- Lookups -------------------------------------------------------------------------------------
 
-// Known and sampled: the samples; seen the frame before: sampled now; else remembered only.
-const CachedImage* ImageCache::Find(const Texture& texture, const Rect& rect, const Rect& uv, const PixelBox& box) {
-    if (box.IsEmpty() || texture.GetFilterMode() != FilterMode::Bilinear || !texture.HasPixels()) return nullptr;
+// Sampled in an earlier frame: the samples. Else set up for the draw to fill when the image
+// appears or is drawn alike a second frame in a row; else remembered only.
+ImageLookup ImageCache::Find(const Texture& texture, const Rect& rect, const Rect& uv, const PixelBox& box) {
+    if (box.IsEmpty() || texture.GetFilterMode() != FilterMode::Bilinear || !texture.HasPixels()) return {};
     Key key;
     key.texture = &texture;
     key.version = texture.ContentVersion();
@@ -71,32 +89,51 @@ const CachedImage* ImageCache::Find(const Texture& texture, const Rect& rect, co
     key.boxW = box.x1 - box.x0;
     key.boxH = box.y1 - box.y0;
 
+    const bool appears = !SeenLastFrame(texture, uv);
     auto [found, inserted] = entries.try_emplace(key);
     Entry& entry = found->second;
     const std::uint64_t previous = entry.lastFrame;
     entry.lastFrame = frame;
-    if (inserted) return nullptr;
-    if (entry.sampled) return &entry.image;
-    if (previous + 1 < frame) return nullptr;   // not drawn last frame: still a one-off
+    // Samples being taken this frame may not be read by another draw of the same frame.
+    if (entry.sampledFrame != 0) return entry.sampledFrame == frame ? ImageLookup{} : ImageLookup{&entry.image, false};
+    const bool again = !inserted && previous + 1 == frame;
+    if (!appears && !again) return {};
     const std::size_t needed = static_cast<std::size_t>(key.boxW) * static_cast<std::size_t>(key.boxH);
-    if (!MakeRoom(needed)) return nullptr;
-    Sample(entry.image, texture, rect, uv, box);
-    entry.sampled = true;
+    if (!MakeRoom(needed)) return {};
+    Prepare(entry.image, key.boxW, key.boxH);
+    entry.sampledFrame = frame;
     kept += needed;
-    return &entry.image;
+    return {&entry.image, true};
 }
 
-// The samples and each row's run worth blending.
-void ImageCache::Sample(CachedImage& image, const Texture& texture, const Rect& rect, const Rect& uv,
-                        const PixelBox& box) {
-    const int width = box.x1 - box.x0, height = box.y1 - box.y0;
+// Notes the region drawn this frame; true when it was drawn the frame before too.
+bool ImageCache::SeenLastFrame(const Texture& texture, const Rect& uv) {
+    Sighting& sighting = regions[Region{&texture, uv.x, uv.y, uv.width, uv.height}];
+    if (sighting.lastFrame != frame) {
+        sighting.frameBefore = sighting.lastFrame;
+        sighting.lastFrame = frame;
+    }
+    return sighting.frameBefore + 1 == frame;
+}
+
+// Storage for the texels and the runs; both are written by Fill.
+void ImageCache::Prepare(CachedImage& image, int width, int height) {
     image.width = width;
     image.height = height;
-    image.texels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), Color32(0, 0, 0, 0));
-    UiRenderer::SampleImage(texture, rect, uv, box, image.texels.data());
+    image.storage = std::make_unique_for_overwrite<std::byte[]>(image.TexelCount() * sizeof(Color32));
+    image.texels = reinterpret_cast<Color32*>(image.storage.get());
     image.runs.assign(static_cast<std::size_t>(height), CachedImage::Run{});
-    for (int y = 0; y < height; ++y) {
-        const Color32* row = image.texels.data() + static_cast<std::size_t>(y) * width;
+}
+
+// The samples of the rows and each row's run worth blending.
+void ImageCache::Fill(CachedImage& image, const Texture& texture, const Rect& rect, const Rect& uv, const PixelBox& box,
+                      int y0, int y1) {
+    const PixelBox rows{box.x0, std::max(box.y0, y0), box.x1, std::min(box.y1, y1)};
+    if (rows.IsEmpty() || image.texels == nullptr) return;
+    const int width = image.width;
+    UiRenderer::SampleImage(texture, rect, uv, rows, image.texels + static_cast<std::size_t>(rows.y0 - box.y0) * width);
+    for (int y = rows.y0 - box.y0; y < rows.y1 - box.y0; ++y) {
+        const Color32* row = image.texels + static_cast<std::size_t>(y) * width;
         CachedImage::Run& run = image.runs[static_cast<std::size_t>(y)];
         int first = 0, last = width;
         while (first < last && row[first].a == 0) ++first;
@@ -116,11 +153,15 @@ void ImageCache::NextFrame() {
     ++frame;
     for (auto it = entries.begin(); it != entries.end();) {
         if (it->second.lastFrame + kIdleFrames < frame) {
-            kept -= it->second.image.texels.size();
+            kept -= it->second.image.TexelCount();
             it = entries.erase(it);
         } else {
             ++it;
         }
+    }
+    for (auto it = regions.begin(); it != regions.end();) {
+        if (it->second.lastFrame + kIdleFrames < frame) it = regions.erase(it);
+        else ++it;
     }
 }
 
@@ -130,11 +171,11 @@ bool ImageCache::MakeRoom(std::size_t needed) {
     while (kept + needed > budget) {
         auto idlest = entries.end();
         for (auto it = entries.begin(); it != entries.end(); ++it) {
-            if (!it->second.sampled || it->second.lastFrame >= frame) continue;
+            if (it->second.sampledFrame == 0 || it->second.lastFrame >= frame) continue;
             if (idlest == entries.end() || it->second.lastFrame < idlest->second.lastFrame) idlest = it;
         }
         if (idlest == entries.end()) return false;
-        kept -= idlest->second.image.texels.size();
+        kept -= idlest->second.image.TexelCount();
         entries.erase(idlest);
     }
     return true;
@@ -143,6 +184,7 @@ bool ImageCache::MakeRoom(std::size_t needed) {
 // Nothing kept.
 void ImageCache::Clear() {
     entries.clear();
+    regions.clear();
     kept = 0;
 }
 

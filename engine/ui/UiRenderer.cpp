@@ -356,7 +356,9 @@ void UiRenderer::DrawTexture(const Rect& rect, const Texture& texture, const Rec
                 if (UniformRegion(texture, texture.Data(), stepping.start, stepping.step, box, rect, uv, stepping.dv, uniform)) {
                     if (((uniform.a * ToFactor(tint.a)) >> 8) == 255) command.opaqueBox = box;
                 } else if (images != nullptr) {
-                    command.image = images->Find(texture, rect, uv, box);
+                    const ImageLookup lookup = images->Find(texture, rect, uv, box);
+                    command.image = lookup.image;
+                    command.fillImage = lookup.fill;
                     command.imageBox = box;
                 }
             }
@@ -406,8 +408,10 @@ void UiRenderer::DrawTexture(const Rect& rect, const Texture& texture, const Rec
         return;
     }
     if (images != nullptr) {
-        if (const CachedImage* image = images->Find(texture, rect, uv, box)) {
-            BlendCached(*image, box, tint);
+        const ImageLookup lookup = images->Find(texture, rect, uv, box);
+        if (lookup.image != nullptr) {
+            if (lookup.fill) ImageCache::Fill(*lookup.image, texture, rect, uv, box, box.y0, box.y1);
+            BlendCached(*lookup.image, box, tint);
             return;
         }
     }
@@ -495,8 +499,44 @@ void UiRenderer::SampleImage(const Texture& texture, const Rect& rect, const Rec
     const int tw = texture.Width(), th = texture.Height();
     const bool clamp = texture.WrapMode() == TextureWrapMode::Clamp;
     const Stepping stepping = BilinearStepping(texture, rect, uv, box);
+    const int width = box.x1 - box.x0;
+    // The texel columns every row reads: when they are few against the row's pixels and need no
+    // wrapping (a 9-slice's edges), a row of one colour is filled, and a row reading the same
+    // texels as the row before (both texel rows alike) is a copy of it. Both give the samples
+    // the loop below gives.
+    const int64_t lastX = stepping.start + stepping.step * (width - 1);
+    const int columnLo = static_cast<int>(std::min(stepping.start, lastX) >> 16);
+    const int columnHi = static_cast<int>(std::max(stepping.start, lastX) >> 16) + 1;
+    const int columns = columnHi - columnLo + 1;
+    const bool stretched = columnLo >= 0 && columnHi < tw && columns * 2 <= width;
+    const Color32* previous = nullptr;   // the texels the row before read, when both rows were alike
     for (int y = box.y0; y < box.y1; ++y) {
         const BilinearRow rows = RowsFor(pixels, tw, th, clamp, rect, uv, stepping.dv, y);
+        if (stretched) {
+            const Color32* low = rows.row0 + columnLo;
+            const Color32* high = rows.row1 + columnLo;
+            if (OneColour(low, columns) && OneColour(high, columns)) {
+#if defined(__SSE2__)
+                const Color32 colour = Narrow(SampleBilinear(rows, columnLo, columnLo, 0));
+#else
+                const Color32 colour = SampleBilinear(rows, columnLo, columnLo, 0);
+#endif
+                std::fill_n(out, width, colour);
+                out += width;
+                previous = nullptr;
+                continue;
+            }
+            if (std::equal(low, low + columns, high)) {
+                if (previous != nullptr && std::equal(low, low + columns, previous)) {
+                    std::memcpy(out, out - width, static_cast<size_t>(width) * sizeof(Color32));
+                    out += width;
+                    continue;
+                }
+                previous = low;
+            } else {
+                previous = nullptr;
+            }
+        }
         int64_t fx = stepping.start;
         for (int x = box.x0; x < box.x1; ++x, fx += stepping.step, ++out) {
             int xa, xb;
@@ -538,7 +578,7 @@ void UiRenderer::BlendCached(const CachedImage& image, const PixelBox& box, Colo
         const CachedImage::Run& run = image.runs[static_cast<size_t>(y - box.y0)];
         const int from = std::max(x0, box.x0 + run.first), to = std::min(x1, box.x0 + run.last);
         if (to <= from) continue;
-        const Color32* src = image.texels.data() + static_cast<ptrdiff_t>(y - box.y0) * width + (from - box.x0);
+        const Color32* src = image.texels + static_cast<ptrdiff_t>(y - box.y0) * width + (from - box.x0);
         Color32* dst = target.pixels + static_cast<ptrdiff_t>(y) * target.stride + from;
         const int count = to - from;
         if (run.opaque && !tinted) {
@@ -561,6 +601,13 @@ void UiRenderer::BlendCached(const CachedImage& image, const PixelBox& box, Colo
             Blend(dst[i], (c.r * tr) >> 8, (c.g * tg) >> 8, (c.b * tb) >> 8, (c.a * ta) >> 8);
         }
     }
+}
+
+// The rows of the clip: sampled into the cache first when this draw fills it, then blended.
+void UiRenderer::DrawCached(const Command& command) {
+    if (command.fillImage)
+        ImageCache::Fill(*command.image, *command.texture, command.rect, command.uv, command.imageBox, clip.y0, clip.y1);
+    BlendCached(*command.image, command.imageBox, command.color);
 }
 
 // Whether every texel a bilinear draw of box reads is the same colour (then in `colour`).
@@ -802,8 +849,9 @@ void UiRenderer::FindHiddenPixels() {
                 command.hidden = inside;
             }
         }
+        // A draw that fills a kept image runs even when hidden: later frames read every row of it.
         const int64_t whole = static_cast<int64_t>(box.x1 - box.x0) * (box.y1 - box.y0);
-        if (best == whole) command.box = PixelBox{};
+        if (best == whole && !command.fillImage) command.box = PixelBox{};
     }
 }
 
@@ -824,7 +872,7 @@ void UiRenderer::Execute(const Command& command, const uint8_t* maskBase, int y0
             }
             break;
         case CommandKind::Texture:
-            if (command.image != nullptr) BlendCached(*command.image, command.imageBox, command.color);
+            if (command.image != nullptr) DrawCached(command);
             else DrawTexture(command.rect, *command.texture, command.uv, command.color);
             break;
         case CommandKind::Coverage:

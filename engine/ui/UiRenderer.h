@@ -13,6 +13,8 @@
 // every draw clipped to its rows, so the picture is the one drawing in place would give. Before
 // the replay, pixels that a later opaque fill covers are left out of earlier draws (a dim layer
 // under an opaque card is not blended where the card goes): they would be overwritten anyway.
+// Images kept in an ImageCache are sampled into it by the draw that first shows them (by every
+// band its rows, in the replay) and blended from it from then on.
 #pragma once
 
 #include <cstdint>
@@ -106,7 +108,8 @@ private:
         int left = 0, top = 0;         // coverage placement
         int maskWidth = 0, maskHeight = 0;
         size_t maskOffset = 0;         // coverage copied into masks
-        const struct CachedImage* image = nullptr;   // a texture's kept samples, if any
+        struct CachedImage* image = nullptr;   // a texture's kept samples, if any
+        bool fillImage = false;        // the draw takes those samples first (rows of its band)
         PixelBox imageBox;             // where they land
         PixelBox opaqueBox;            // pixels it sets whatever was there (an opaque fill), if any
         PixelBox box;                  // pixels it may touch (set at replay)
@@ -122,6 +125,8 @@ private:
 
     // Kept samples of an image (landing on box) times tint, over the rows of the clip.
     void BlendCached(const CachedImage& image, const PixelBox& box, Color tint);
+    // A kept image's draw: its samples taken first over the rows of the clip when `fill`.
+    void DrawCached(const Command& command);
     // One colour (bytes, straight alpha) over every pixel of box.
     void FillBox(const PixelBox& box, uint32_t r, uint32_t g, uint32_t b, uint32_t a);
     // The same over box less hole.

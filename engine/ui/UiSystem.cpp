@@ -1,6 +1,8 @@
 // engine/ui/UiSystem.cpp - frame hooks and the screen target of the UI
 #include "engine/ui/UiSystem.h"
 
+#include <vector>
+
 #include "engine/core/FrameLoop.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/RenderTexture.h"
@@ -61,6 +63,27 @@ void UiSystem::RenderCanvases(PixelTarget target) {
     renderer.BeginRecording();
     for (Canvas* canvas : canvases) canvas->Render(renderer);
     if (renderer.IsRecording()) renderer.Replay();
+}
+
+// The draws are recorded into a scratch target of the screen's size and never replayed.
+// (The screen's own pixels are not asked for: that would ready them for drawing.)
+void UiSystem::PrepareCanvas(Canvas& canvas) {
+    int width = 0, height = 0;
+    if (const RenderTexture* texture = targetTexture.Get()) {
+        width = texture->Width();
+        height = texture->Height();
+    } else if (targetBuffer.IsValid()) {
+        width = targetBuffer.width;
+        height = targetBuffer.height;
+    } else {
+        width = Graphics::Screen().Width();
+        height = Graphics::Screen().Height();
+    }
+    if (width <= 0 || height <= 0) return;
+    std::vector<Color32> scratch(static_cast<size_t>(width) * static_cast<size_t>(height));
+    UiRenderer renderer(PixelTarget{scratch.data(), width, height, width});
+    renderer.BeginRecording();
+    canvas.Render(renderer);
 }
 
 // The render texture's pixels; the UI tells it every box it draws.

@@ -8,6 +8,7 @@
 // The screen target is the RGBA8 buffer the UI draws into: the one set here (a RenderTexture
 // or any pixel buffer), else the graphics device's frame buffer (Graphics::Screen) once it
 // has a size. Without any the canvases still lay themselves out but draw nothing.
+// PrepareCanvas does a canvas's first-draw work (text layout, glyphs) ahead of time.
 #pragma once
 
 #include "engine/core/Ref.h"
@@ -15,6 +16,7 @@
 
 namespace engine {
 
+class Canvas;
 class RenderTexture;
 
 class UiSystem {
@@ -31,6 +33,10 @@ public:
     // the draws are recorded, then replayed over row bands on the worker pool, still images
     // through ImageCache::Screen (one frame of it per call).
     static void RenderCanvases(PixelTarget target);
+    // Lays canvas out for the screen and goes through a draw of it that is dropped: its texts
+    // lay out and render their glyphs and edges now (while loading), not in the frame that
+    // first shows them. Nothing is drawn; without a screen size it does nothing.
+    static void PrepareCanvas(Canvas& canvas);
 
 private:
     static inline bool installed = false;

@@ -177,6 +177,23 @@ TEST_F(DrawingTest, RawImageShowsItsTextureRegion) {
 bool IsPureRed(Color32 c) { return c.r > 128 && c.g < 40 && c.b < 40; }
 bool IsNotBlack(Color32 c) { return c.r > 0 || c.g > 0 || c.b > 0; }
 
+TEST_F(DrawingTest, APreparedCanvasRendersItsGlyphsAheadAndDrawsNothing) {
+    SceneObject* label = MakeRect("Label", canvas, {0, 0}, {0, 0}, {160, 120}, {300, 80});
+    Text* text = label->AddComponent<Text>();
+    ASSERT_NE(text->GetFont(), nullptr);
+    text->SetText("Qj@#");   // glyphs no other test draws at this size
+    text->SetFontSize(37);
+    text->SetColor(Color::red());
+    const std::vector<Color32> before = pixels;
+    const size_t glyphs = text->GetFont()->Atlas(37).GlyphCount();
+    UiSystem::PrepareCanvas(*canvas->GetComponent<Canvas>());
+    EXPECT_EQ(text->GetFont()->Atlas(37).GlyphCount(), glyphs + 4);
+    EXPECT_EQ(pixels, before);
+    // The frame that shows it draws the text as usual.
+    Step();
+    EXPECT_GT(MarkedPixels(&IsPureRed).count, 100);
+}
+
 TEST_F(DrawingTest, TextPutsPixelsOfItsColourInsideItsRectangle) {
     SceneObject* label = MakeRect("Label", canvas, {0, 0}, {0, 0}, {160, 120}, {200, 60});
     Text* text = label->AddComponent<Text>();

@@ -1,7 +1,8 @@
 // Images kept at their on-screen size: every frame drawn through the cache (the first, the one
 // that samples, the ones that reuse) gives the pixels drawing directly gives; a change of the
 // texels, the rectangle, the uv region, the tint or the wrap mode shows at once; a whole-pixel
-// move reuses the samples; the budget and idle frames bound what is kept.
+// move reuses the samples; the budget and idle frames bound what is kept; an appearing image is
+// kept from its first frame, a moving one is not sampled again every frame.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -73,10 +74,26 @@ std::vector<Color32> Drawn(const Texture& texture, const Draw& draw, ImageCache*
     return buffer.pixels;
 }
 
+// A card's edge: every texel row one colour (soft from row to row), or with `columns` every
+// texel column one colour instead, so stretched slices of it repeat along a row or a column.
+std::unique_ptr<Texture2D> EdgeTexture(bool columns) {
+    auto texture = std::make_unique<Texture2D>(16, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const int k = columns ? x : y;
+            texture->SetPixel(x, y, Color(0.1f + 0.05f * k, 0.9f - 0.04f * k, 0.5f, k < 3 ? 0.2f * k : 1.0f));
+        }
+    texture->Apply(false);
+    texture->SetWrapMode(TextureWrapMode::Clamp);
+    texture->SetFilterMode(FilterMode::Bilinear);
+    return texture;
+}
+
 TEST(ImageCacheTest, EveryFrameThroughTheCacheDrawsWhatDrawingDirectlyDraws) {
     std::unique_ptr<Texture2D> star = StarTexture(32, 5);
     std::unique_ptr<Texture2D> tiled = StarTexture(16, 9);
     tiled->SetWrapMode(TextureWrapMode::Repeat);
+    std::unique_ptr<Texture2D> rows = EdgeTexture(false), columns = EdgeTexture(true);
     struct Case {
         const char* name;
         const Texture* texture;
@@ -89,6 +106,9 @@ TEST(ImageCacheTest, EveryFrameThroughTheCacheDrawsWhatDrawingDirectlyDraws) {
         {"uv part, mirrored", star.get(), {Rect(80.0f, 10.0f, -40.0f, 40.0f), Rect(0.2f, 0.1f, 0.6f, 0.7f)}},
         {"clipped", star.get(), {Rect(0.5f, 0.5f, 90.0f, 70.0f), Rect(0, 0, 1, 1), Color(1, 1, 1, 0.8f), Rect(13.2f, 9.0f, 41.0f, 33.0f)}},
         {"repeating", tiled.get(), {Rect(4.0f, 3.0f, 88.0f, 60.0f), Rect(-0.5f, -0.25f, 2.5f, 1.75f), Color(0.9f, 0.9f, 1, 1)}},
+        {"top edge stretched", rows.get(), {Rect(5.5f, 40.25f, 84.0f, 22.0f), Rect(0.25f, 0.0f, 0.5f, 1.0f)}},
+        {"side edge stretched", columns.get(), {Rect(2.25f, 3.5f, 14.0f, 66.0f), Rect(0.0f, 0.3f, 1.0f, 0.4f), Color(1, 1, 1, 0.6f)}},
+        {"side edge, rows of a star", star.get(), {Rect(30.0f, 1.5f, 60.0f, 68.0f), Rect(0.4f, 0.1f, 0.05f, 0.8f)}},
     };
     for (const Case& test : cases) {
         const std::vector<Color32> expected = Drawn(*test.texture, test.draw, nullptr);
@@ -181,7 +201,7 @@ TEST(ImageCacheTest, TheBudgetAndIdleFramesBoundWhatIsKept) {
     EXPECT_EQ(cache.EntryCount(), 0u);
 }
 
-TEST(ImageCacheTest, AnImageDrawnOnceOrMovingEveryFrameIsNotKept) {
+TEST(ImageCacheTest, AnImageMovingOrChangingEveryFrameIsSampledOnlyWhenItAppears) {
     std::unique_ptr<Texture2D> texture = StarTexture(32, 8);
     ImageCache cache;
     Draw draw{Rect(1.0f, 1.0f, 30.0f, 30.0f)};
@@ -189,8 +209,90 @@ TEST(ImageCacheTest, AnImageDrawnOnceOrMovingEveryFrameIsNotKept) {
         cache.NextFrame();
         draw.rect.x += 0.3f;   // a new place inside the pixel each frame
         ASSERT_EQ(Drawn(*texture, draw, &cache), Drawn(*texture, draw, nullptr));
+        EXPECT_EQ(cache.KeptTexels(), 900u) << "frame " << frame;
     }
-    EXPECT_EQ(cache.KeptTexels(), 0u);
+    // Growing every frame: the region was on screen the frame before, so no new samples either.
+    for (int frame = 0; frame < 4; ++frame) {
+        cache.NextFrame();
+        draw.rect.width += 1.0f;
+        ASSERT_EQ(Drawn(*texture, draw, &cache), Drawn(*texture, draw, nullptr));
+        EXPECT_EQ(cache.KeptTexels(), 900u) << "growing, frame " << frame;
+    }
+    // Still, with texels that change every frame.
+    for (int frame = 0; frame < 4; ++frame) {
+        cache.NextFrame();
+        texture->SetPixel(16, 16, Color(0.1f * static_cast<float>(frame), 1, 0, 1));
+        texture->Apply(false);
+        ASSERT_EQ(Drawn(*texture, draw, &cache), Drawn(*texture, draw, nullptr));
+        EXPECT_EQ(cache.KeptTexels(), 900u) << "changing, frame " << frame;
+    }
+}
+
+// A small screen of several draws, recorded and replayed over bands like the canvases.
+std::vector<Color32> Screen(const std::function<void(UiRenderer&)>& draws, ImageCache* cache, int threads) {
+    Buffer buffer(96, 72);
+    UiRenderer renderer(buffer.Target());
+    renderer.SetImageCache(cache);
+    Graphics::SetThreadCount(threads);
+    renderer.BeginRecording();
+    draws(renderer);
+    renderer.Replay();
+    Graphics::SetThreadCount(1);
+    return buffer.pixels;
+}
+
+TEST(ImageCacheTest, AnAppearingImageIsKeptFromItsFirstFrame) {
+    std::unique_ptr<Texture2D> star = StarTexture(32, 12);
+    const Rect rect(4.25f, 3.5f, 70.0f, 64.0f);
+    for (int threads : {1, 4}) {
+        ImageCache cache;
+        cache.NextFrame();
+        const auto draw = [&](UiRenderer& r) { r.DrawTexture(rect, *star, Rect(0, 0, 1, 1), Color(1, 1, 1, 0.7f)); };
+        ASSERT_EQ(Screen(draw, &cache, threads), Screen(draw, nullptr, threads)) << threads << " threads";
+        EXPECT_EQ(cache.KeptTexels(), 70u * 64u) << threads << " threads";
+    }
+}
+
+TEST(ImageCacheTest, TheFirstFrameDrawsWhatDrawingDirectlyDrawsWhenImagesRepeatOrHide) {
+    std::unique_ptr<Texture2D> star = StarTexture(32, 14);
+    std::unique_ptr<Texture2D> other = StarTexture(24, 15);
+    struct Case {
+        const char* name;
+        std::function<void(UiRenderer&, int frame)> draws;
+    };
+    const Case cases[] = {
+        // Three alike stars a whole number of pixels apart share one entry on the first frame.
+        {"stars in a row", [&](UiRenderer& r, int) {
+             for (int i = 0; i < 3; ++i) r.DrawTexture(Rect(2.5f + 30.0f * i, 20.25f, 26.0f, 26.0f), *star, Rect(0, 0, 1, 1), Color::white());
+         }},
+        // Alike stars one above the other: the lower band reads the entry before the upper fills it.
+        {"stars in a column", [&](UiRenderer& r, int) {
+             r.DrawTexture(Rect(30.5f, 40.25f, 26.0f, 26.0f), *star, Rect(0, 0, 1, 1), Color::white());
+             r.DrawTexture(Rect(30.5f, 5.25f, 26.0f, 26.0f), *star, Rect(0, 0, 1, 1), Color::white());
+         }},
+        // Wholly under an opaque card on the first frame, uncovered on the next.
+        {"under a card, then bare", [&](UiRenderer& r, int frame) {
+             r.DrawTexture(Rect(10.0f, 8.0f, 40.0f, 30.0f), *other, Rect(0, 0, 1, 1), Color(1, 0.9f, 0.8f, 1));
+             if (frame == 0) r.FillRect(Rect(5.0f, 5.0f, 60.0f, 40.0f), Color(0.2f, 0.3f, 0.4f, 1));
+         }},
+        // A clip that cuts the image differently in the next frame keys a new entry.
+        {"clipped, then whole", [&](UiRenderer& r, int frame) {
+             if (frame == 0) r.SetClip(Rect(0, 30.0f, 96.0f, 20.0f));
+             r.DrawTexture(Rect(3.0f, 4.0f, 80.0f, 60.0f), *other, Rect(0, 0, 1, 1), Color(0.6f, 1, 1, 0.5f));
+             r.ResetClip();
+         }},
+    };
+    for (const Case& test : cases) {
+        for (int threads : {1, 3}) {
+            ImageCache cache;
+            for (int frame = 0; frame < 3; ++frame) {
+                cache.NextFrame();
+                const auto draws = [&](UiRenderer& r) { test.draws(r, frame); };
+                ASSERT_EQ(Screen(draws, &cache, threads), Screen(draws, nullptr, threads))
+                    << test.name << ", " << threads << " threads, frame " << frame;
+            }
+        }
+    }
 }
 
 }  // namespace
