@@ -711,7 +711,6 @@ void Fill(RenderTexture& target, const Viewport& viewport, const ShaderPass& pas
         for (const SetupTriangle& t : chunks[c]) {
             minY = std::min(minY, t.minY);
             maxY = std::max(maxY, t.maxY);
-            target.AddDamage(t.minX, t.minY, t.maxX + 1, t.maxY + 1);  // every pixel it may write
         }
         total += chunks[c].size();
     }
@@ -747,7 +746,15 @@ void Fill(RenderTexture& target, const Viewport& viewport, const ShaderPass& pas
     // The workers read this thread's lists (a lambda naming a thread_local would see its own).
     const int* bandStart = offsets.data();
     const SetupTriangle* const* bandMembers = members.data();
-    Graphics::Workers().Run(bands, [&](int band) {
+    // One more index than bands: the box of every pixel each triangle may write goes into the
+    // target's damage meanwhile. Indices are taken from the last down, so it starts first, and
+    // only it touches the damage until the batch is over.
+    Graphics::Workers().Run(bands + 1, [&](int band) {
+        if (band == bands) {
+            for (int c = 0; c < chunkCount; ++c)
+                for (const SetupTriangle& t : chunks[c]) target.AddDamage(t.minX, t.minY, t.maxX + 1, t.maxY + 1);
+            return;
+        }
         const int from = minY + band * kBandRows;
         const int begin = bandStart[band], end = bandStart[band + 1];
         FillBand(job, from, std::min(from + kBandRows, maxY + 1), bandMembers + begin, end - begin);
