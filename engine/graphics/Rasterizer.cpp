@@ -7,8 +7,9 @@
 // a span into visible runs. A run of a built-in kernel is filled by the integer path (fixed-point
 // sampling, tints and blending on bytes; screen-aligned textures blend two cached, horizontally
 // resampled texture rows); any other run gets its attributes in scratch arrays (perspective
-// exact every few pixels), goes to the kernel once and is blended into the target. Primitives
-// are binned into bands of rows, which the worker pool fills in parallel.
+// exact every few pixels), goes to the kernel once and is blended into the target. A large draw
+// is set up in chunks of primitives over the worker pool (kept in submission order); primitives
+// are then binned into bands of rows, which the worker pool fills in parallel.
 #include "engine/graphics/Rasterizer.h"
 
 #include <algorithm>
