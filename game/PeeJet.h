@@ -102,6 +102,7 @@ private:
     engine::EndOfFrame delay;                         // the wait of every task step
     State state = State::None;
     int particlesToSpawn = 0;                         // particles per step
+    std::vector<float> draws;                         // Emit's random draws, four a particle
     engine::TaskHandle stateChange;                   // the running growing or shrinking task
 };
 

@@ -84,9 +84,18 @@ float Random::Value01() {
     return float(generator.Below(kUnitSteps + 1)) / float(kUnitSteps);
 }
 
+// The same draws as `count` calls of Value01, under one lock.
+void Random::Values01(float* out, int count) {
+    Generator& generator = Source();
+    std::lock_guard<std::mutex> lock(generator.mutex);
+    for (int i = 0; i < count; ++i) out[i] = float(generator.Below(kUnitSteps + 1)) / float(kUnitSteps);
+}
+
 // A uniform float between the two ends, both included.
-float Random::Range(float min, float maxInclusive) {
-    const float t = Value01();
+float Random::Range(float min, float maxInclusive) { return RangeAt(min, maxInclusive, Value01()); }
+
+// Maps a draw t in [0, 1] onto the range between the two ends.
+float Random::RangeAt(float min, float maxInclusive, float t) {
     // t = 0 gives min and t = 1 maxInclusive exactly; rounding never leaves the range.
     if (t >= 1.0f) return maxInclusive;
     const float value = min + (maxInclusive - min) * t;

@@ -18,6 +18,10 @@ public:
     static float Range(float min, float maxInclusive);
     // A uniform float from 0 to 1, both ends included.
     static float Value01();
+    // `count` draws of Value01 in order, taking the lock once (for callers drawing thousands).
+    static void Values01(float* out, int count);
+    // What Range(min, maxInclusive) returns when its draw of Value01 is t.
+    static float RangeAt(float min, float maxInclusive, float t);
     // Restarts the sequence from a seed; the same seed gives the same draws.
     static void InitState(int seed);
 };

@@ -9,12 +9,14 @@
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Rasterizer.h"
 #include "engine/graphics/Shader.h"
+#include "engine/graphics/WorkerPool.h"
 
 namespace engine {
 
 namespace {
 
 constexpr float kGravity = 9.81f;  // world units per second squared
+constexpr int kVertexChunk = 512;  // particles per chunk of vertex building on the worker pool
 
 // The material drawn with when the renderer has none.
 const Material& DefaultParticleMaterial() {
@@ -300,27 +302,33 @@ void ParticleSystem::Draw(const RenderContext& context) {
     static const float cornerY[4] = {-1.0f, 1.0f, 1.0f, -1.0f};
     static const float cornerU[4] = {0.0f, 0.0f, 1.0f, 1.0f};
     static const float cornerV[4] = {0.0f, 1.0f, 1.0f, 0.0f};
-    for (int p = 0; p < count; ++p) {
-        const std::size_t i = static_cast<std::size_t>(p);
-        const Vector3 centre = toView.MultiplyPoint3x4(Vector3(px[i], py[i], pz[i]));
-        const float life = lifetime[i] > 0.0f ? age[i] / lifetime[i] : 1.0f;
-        const float half = 0.5f * size[i] * (grow ? settings.sizeOverLifetime.Evaluate(life) : 1.0f);
-        const Color tint = fade ? color[i] * settings.colorOverLifetime.Evaluate(life) : color[i];
-        float c = half, s = 0.0f;
-        if (rotation[i] != 0.0f) {
-            const float radians = -rotation[i] * kDeg2Rad;
-            c = std::cos(radians) * half;
-            s = std::sin(radians) * half;
+    // Built in chunks over the worker pool; every particle's corners depend on it alone.
+    ClipVertex* out = vertices.data();
+    const int chunks = (count + kVertexChunk - 1) / kVertexChunk;
+    Graphics::Workers().Run(chunks, [&](int chunk) {
+        const int first = chunk * kVertexChunk, end = std::min(count, first + kVertexChunk);
+        for (int p = first; p < end; ++p) {
+            const std::size_t i = static_cast<std::size_t>(p);
+            const Vector3 centre = toView.MultiplyPoint3x4(Vector3(px[i], py[i], pz[i]));
+            const float life = lifetime[i] > 0.0f ? age[i] / lifetime[i] : 1.0f;
+            const float half = 0.5f * size[i] * (grow ? settings.sizeOverLifetime.Evaluate(life) : 1.0f);
+            const Color tint = fade ? color[i] * settings.colorOverLifetime.Evaluate(life) : color[i];
+            float c = half, s = 0.0f;
+            if (rotation[i] != 0.0f) {
+                const float radians = -rotation[i] * kDeg2Rad;
+                c = std::cos(radians) * half;
+                s = std::sin(radians) * half;
+            }
+            ClipVertex* quad = out + i * 4;
+            for (int k = 0; k < 4; ++k) {
+                const float ox = cornerX[k] * c - cornerY[k] * s, oy = cornerX[k] * s + cornerY[k] * c;
+                quad[k].position = projection * Vector4(centre.x + ox, centre.y + oy, centre.z, 1.0f);
+                quad[k].u = cornerU[k];
+                quad[k].v = cornerV[k];
+                quad[k].color = tint;
+            }
         }
-        ClipVertex* quad = &vertices[i * 4];
-        for (int k = 0; k < 4; ++k) {
-            const float ox = cornerX[k] * c - cornerY[k] * s, oy = cornerX[k] * s + cornerY[k] * c;
-            quad[k].position = projection * Vector4(centre.x + ox, centre.y + oy, centre.z, 1.0f);
-            quad[k].u = cornerU[k];
-            quad[k].v = cornerV[k];
-            quad[k].color = tint;
-        }
-    }
+    });
     const KernelContext kernelContext(material, Overrides());
     Rasterizer::DrawQuads(*context.target, context.viewport, *pass, kernelContext, vertices.data(), count);
 }

@@ -7,8 +7,9 @@
 // a span into visible runs. A run of a built-in kernel is filled by the integer path (fixed-point
 // sampling, tints and blending on bytes; screen-aligned textures blend two cached, horizontally
 // resampled texture rows); any other run gets its attributes in scratch arrays (perspective
-// exact every few pixels), goes to the kernel once and is blended into the target. Primitives
-// are binned into bands of rows, which the worker pool fills in parallel.
+// exact every few pixels), goes to the kernel once and is blended into the target. A large draw
+// is set up in chunks of primitives over the worker pool (kept in submission order); primitives
+// are then binned into bands of rows, which the worker pool fills in parallel.
 #include "engine/graphics/Rasterizer.h"
 
 #include <algorithm>
@@ -258,7 +259,6 @@ struct DrawJob {
     const ShaderPass* pass;
     const KernelContext* context;
     const FastFill* fill;
-    const std::vector<SetupTriangle>* triangles;
     Viewport viewport;
     std::uint64_t draw;              // this draw's number (see ResampledRows)
 };
@@ -622,11 +622,10 @@ void FillRow(const DrawJob& job, const SetupTriangle& t, int y, SpanScratch& scr
 }
 
 // Fills the rows y0..y1-1 of every triangle, in order.
-void FillBand(const DrawJob& job, int y0, int y1, const int* members, int memberCount) {
+void FillBand(const DrawJob& job, int y0, int y1, const SetupTriangle* const* members, int memberCount) {
     SpanScratch& scratch = SpanScratch::ForThisThread();
-    const std::vector<SetupTriangle>& triangles = *job.triangles;
     for (int m = 0; m < memberCount; ++m) {
-        const SetupTriangle& t = triangles[static_cast<std::size_t>(members[m])];
+        const SetupTriangle& t = *members[m];
         const int from = std::max(y0, t.minY), to = std::min(y1 - 1, t.maxY);
         for (int y = from; y <= to; ++y) FillRow(job, t, y, scratch);
     }
@@ -703,57 +702,92 @@ bool SetupRect(const ClipVertex* q, const Viewport& viewport, SetupTriangle& t) 
     return true;
 }
 
-// Fills bands of rows of the kept triangles in parallel.
+// Fills bands of rows of the kept triangles in parallel: the lists of `chunks`, one after the
+// other, are the draw's triangles in submission order.
 void Fill(RenderTexture& target, const Viewport& viewport, const ShaderPass& pass, const KernelContext& context,
-          const FastFill& fill, const std::vector<SetupTriangle>& triangles, const Clip& clip) {
-    if (triangles.empty()) return;
+          const FastFill& fill, const std::vector<SetupTriangle>* chunks, int chunkCount, const Clip& clip) {
     int minY = clip.y1, maxY = clip.y0 - 1;
-    for (const SetupTriangle& t : triangles) {
-        minY = std::min(minY, t.minY);
-        maxY = std::max(maxY, t.maxY);
-        target.AddDamage(t.minX, t.minY, t.maxX + 1, t.maxY + 1);  // every pixel it may write
+    std::size_t total = 0;
+    for (int c = 0; c < chunkCount; ++c) {
+        for (const SetupTriangle& t : chunks[c]) {
+            minY = std::min(minY, t.minY);
+            maxY = std::max(maxY, t.maxY);
+        }
+        total += chunks[c].size();
     }
+    if (total == 0) return;
     Color32* colour = target.DataForDrawing();  // detached here, before the bands write it
     // Deferred depth clears are done only in the rows a depth-using pass covers. A pass that
     // only tests against rows still waiting for a far clear passes everywhere (its depths
     // are kept in 0..1 anyway): it draws without the buffer and leaves the clear waiting.
     const bool usesDepth = pass.depthWrite || (pass.depthTest && !target.DepthRowsAwaitFarClear(minY, maxY + 1));
     float* depth = usesDepth ? target.DepthRows(minY, maxY + 1) : nullptr;
-    const DrawJob job{&target, colour, depth, &pass, &context, &fill, &triangles, viewport,
-                      drawSerial.fetch_add(1) + 1};
+    const DrawJob job{&target, colour, depth, &pass, &context, &fill, viewport, drawSerial.fetch_add(1) + 1};
     const int rows = maxY - minY + 1;
     const int bands = (rows + kBandRows - 1) / kBandRows;
     // Each band's triangles in submission order (a counting sort), so a band of many small
     // primitives does not walk the whole list.
-    static thread_local std::vector<int> offsets, members;
+    static thread_local std::vector<int> offsets;
+    static thread_local std::vector<const SetupTriangle*> members;
     offsets.assign(static_cast<std::size_t>(bands) + 1, 0);
-    for (const SetupTriangle& t : triangles)
-        for (int b = (t.minY - minY) / kBandRows, last = (t.maxY - minY) / kBandRows; b <= last; ++b)
-            ++offsets[static_cast<std::size_t>(b) + 1];
+    for (int c = 0; c < chunkCount; ++c)
+        for (const SetupTriangle& t : chunks[c])
+            for (int b = (t.minY - minY) / kBandRows, last = (t.maxY - minY) / kBandRows; b <= last; ++b)
+                ++offsets[static_cast<std::size_t>(b) + 1];
     for (int b = 0; b < bands; ++b) offsets[static_cast<std::size_t>(b) + 1] += offsets[static_cast<std::size_t>(b)];
     members.resize(static_cast<std::size_t>(offsets[static_cast<std::size_t>(bands)]));
     {
         static thread_local std::vector<int> cursor;
         cursor.assign(offsets.begin(), offsets.end() - 1);
-        for (int i = 0; i < static_cast<int>(triangles.size()); ++i) {
-            const SetupTriangle& t = triangles[static_cast<std::size_t>(i)];
-            for (int b = (t.minY - minY) / kBandRows, last = (t.maxY - minY) / kBandRows; b <= last; ++b)
-                members[static_cast<std::size_t>(cursor[static_cast<std::size_t>(b)]++)] = i;
-        }
+        for (int c = 0; c < chunkCount; ++c)
+            for (const SetupTriangle& t : chunks[c])
+                for (int b = (t.minY - minY) / kBandRows, last = (t.maxY - minY) / kBandRows; b <= last; ++b)
+                    members[static_cast<std::size_t>(cursor[static_cast<std::size_t>(b)]++)] = &t;
     }
     // The workers read this thread's lists (a lambda naming a thread_local would see its own).
     const int* bandStart = offsets.data();
-    const int* bandMembers = members.data();
-    Graphics::Workers().Run(bands, [&](int band) {
+    const SetupTriangle* const* bandMembers = members.data();
+    // One more index than bands: the box of every pixel each triangle may write goes into the
+    // target's damage meanwhile. Indices are taken from the last down, so it starts first, and
+    // only it touches the damage until the batch is over.
+    Graphics::Workers().Run(bands + 1, [&](int band) {
+        if (band == bands) {
+            for (int c = 0; c < chunkCount; ++c)
+                for (const SetupTriangle& t : chunks[c]) target.AddDamage(t.minX, t.minY, t.maxX + 1, t.maxY + 1);
+            return;
+        }
         const int from = minY + band * kBandRows;
         const int begin = bandStart[band], end = bandStart[band + 1];
         FillBand(job, from, std::min(from + kBandRows, maxY + 1), bandMembers + begin, end - begin);
     });
 }
 
+// Primitives per set-up chunk: large draws (thousands of particle quads) are set up in chunks
+// over the worker pool; a draw smaller than a chunk is set up on the calling thread.
+constexpr int kSetupChunk = 256;
+
+// One kept-triangle list per chunk of `primitiveCount` primitives, filled by setUp(chunk, first,
+// end, out) over the worker pool; the lists in chunk order are the draw in submission order.
+template <typename SetUpChunk>
+std::vector<SetupTriangle>* SetUpInChunks(int primitiveCount, int& chunkCount, const SetUpChunk& setUp) {
+    static thread_local std::vector<std::vector<SetupTriangle>> chunks;
+    chunkCount = std::max(1, (primitiveCount + kSetupChunk - 1) / kSetupChunk);
+    if (chunks.size() < static_cast<std::size_t>(chunkCount)) chunks.resize(static_cast<std::size_t>(chunkCount));
+    // The workers fill this thread's lists (a lambda naming a thread_local would see its own).
+    std::vector<SetupTriangle>* lists = chunks.data();
+    Graphics::Workers().Run(chunkCount, [&](int chunk) {
+        std::vector<SetupTriangle>& out = lists[chunk];
+        out.clear();
+        const int first = chunk * kSetupChunk;
+        setUp(first, std::min(primitiveCount, first + kSetupChunk), out);
+    });
+    return lists;
+}
+
 }  // namespace
 
-// Sets every triangle up on the calling thread, then fills bands in parallel.
+// Sets the triangles up (in chunks over the pool when there are many), then fills bands in
+// parallel.
 void Rasterizer::DrawTriangles(RenderTexture& target, const Viewport& viewport, const ShaderPass& pass,
                                const KernelContext& context, const ClipVertex* vertices, int vertexCount,
                                const int* indices, int indexCount) {
@@ -762,14 +796,16 @@ void Rasterizer::DrawTriangles(RenderTexture& target, const Viewport& viewport, 
     const Clip clip = ClipOf(target, viewport);
     if (clip.IsEmpty()) return;
     const FastFill fill = ChooseFill(pass, context);
-    static thread_local std::vector<SetupTriangle> triangles;
-    triangles.clear();
-    for (int i = 0; i + 2 < indexCount; i += 3) {
-        const int ia = indices[i], ib = indices[i + 1], ic = indices[i + 2];
-        if (ia < 0 || ib < 0 || ic < 0 || ia >= vertexCount || ib >= vertexCount || ic >= vertexCount) continue;
-        AddTriangle(vertices[ia], vertices[ib], vertices[ic], viewport, pass, clip, fill, triangles);
-    }
-    Fill(target, viewport, pass, context, fill, triangles, clip);
+    int chunkCount = 0;
+    const std::vector<SetupTriangle>* chunks =
+        SetUpInChunks(std::max(0, indexCount / 3), chunkCount, [&](int first, int end, std::vector<SetupTriangle>& out) {
+            for (int k = first; k < end; ++k) {
+                const int ia = indices[k * 3], ib = indices[k * 3 + 1], ic = indices[k * 3 + 2];
+                if (ia < 0 || ib < 0 || ic < 0 || ia >= vertexCount || ib >= vertexCount || ic >= vertexCount) continue;
+                AddTriangle(vertices[ia], vertices[ib], vertices[ic], viewport, pass, clip, fill, out);
+            }
+        });
+    Fill(target, viewport, pass, context, fill, chunks, chunkCount, clip);
 }
 
 // Screen-aligned quads become rectangles; any other quad is its two triangles.
@@ -780,19 +816,21 @@ void Rasterizer::DrawQuads(RenderTexture& target, const Viewport& viewport, cons
     const Clip clip = ClipOf(target, viewport);
     if (clip.IsEmpty()) return;
     const FastFill fill = ChooseFill(pass, context);
-    static thread_local std::vector<SetupTriangle> triangles;
-    triangles.clear();
-    for (int q = 0; q < quadCount; ++q) {
-        const ClipVertex* quad = vertices + static_cast<std::size_t>(q) * 4;
-        SetupTriangle t;
-        if (pass.cull == CullMode::Off && SetupRect(quad, viewport, t)) {
-            Keep(t, clip, fill, triangles);
-            continue;
-        }
-        AddTriangle(quad[0], quad[1], quad[2], viewport, pass, clip, fill, triangles);
-        AddTriangle(quad[0], quad[2], quad[3], viewport, pass, clip, fill, triangles);
-    }
-    Fill(target, viewport, pass, context, fill, triangles, clip);
+    int chunkCount = 0;
+    const std::vector<SetupTriangle>* chunks =
+        SetUpInChunks(std::max(0, quadCount), chunkCount, [&](int first, int end, std::vector<SetupTriangle>& out) {
+            for (int q = first; q < end; ++q) {
+                const ClipVertex* quad = vertices + static_cast<std::size_t>(q) * 4;
+                SetupTriangle t;
+                if (pass.cull == CullMode::Off && SetupRect(quad, viewport, t)) {
+                    Keep(t, clip, fill, out);
+                    continue;
+                }
+                AddTriangle(quad[0], quad[1], quad[2], viewport, pass, clip, fill, out);
+                AddTriangle(quad[0], quad[2], quad[3], viewport, pass, clip, fill, out);
+            }
+        });
+    Fill(target, viewport, pass, context, fill, chunks, chunkCount, clip);
 }
 
 }  // namespace engine

@@ -66,3 +66,19 @@ TEST(Random, TheSameSeedGivesTheSameSequence) {
     Random::InitState(43);
     EXPECT_NE(draw(), first);
 }
+
+// A batch of draws is the same sequence as single draws, and the generator continues after it
+// where the single draws would have left it.
+TEST(Random, BatchedDrawsContinueTheSameSequence) {
+    Random::InitState(7);
+    std::vector<float> single;
+    for (int i = 0; i < 300; ++i) single.push_back(Random::Range(-2.0f, 5.0f));
+    const int after = Random::Range(0, 1 << 30);
+
+    Random::InitState(7);
+    std::vector<float> batch(300);
+    Random::Values01(batch.data(), static_cast<int>(batch.size()));
+    for (float& t : batch) t = Random::RangeAt(-2.0f, 5.0f, t);
+    EXPECT_EQ(batch, single);
+    EXPECT_EQ(Random::Range(0, 1 << 30), after);
+}

@@ -3,6 +3,8 @@
 // thread counts and texture changes.
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <vector>
 
 #include "GraphicsTestSupport.h"
 #include "engine/graphics/Material.h"
@@ -238,5 +240,50 @@ TEST(PackColorTest, PacksExactlyAsToColor32) {
     for (std::size_t i = 0; i < values.size(); ++i) {
         const Color c(values[i], values[(i + 1) % values.size()], values[(i + 7) % values.size()], values[(i + 13) % values.size()]);
         ASSERT_EQ(PackColor(c), ToColor32(c)) << i;
+    }
+}
+
+// Draws of more primitives than one set-up batch are set up in pieces on the worker pool: the
+// pieces must come back in submission order (the last quad lies on top) and give the same
+// bytes on any number of threads, for quads, rectangles, tilted and clipped ones, and for
+// plain triangles.
+TEST_F(GraphicsTest, LargeDrawsAreTheSameInSubmissionOrderOnAnyNumberOfThreads) {
+    Material material(Shader::Find("Particles/Alpha Blended"));
+    const ShaderPass& pass = *material.GetShader()->Pass(0);
+    const int quadCount = 1100;
+    std::vector<ClipVertex> quads(static_cast<std::size_t>(quadCount) * 4);
+    for (int q = 0; q < quadCount; ++q) {
+        ClipVertex* quad = &quads[static_cast<std::size_t>(q) * 4];
+        const float x = static_cast<float>((q * 37) % 90) - 8.0f, y = static_cast<float>((q * 53) % 90) - 8.0f;
+        const float tilted[4] = {1.0f, 1.25f, 1.0f, 0.8f};
+        const Color colour(static_cast<float>(q % 7) / 6.0f, static_cast<float>(q % 5) / 4.0f, 0.5f,
+                           q % 3 == 0 ? 1.0f : 0.6f);
+        QuadCorners(quad, 96.0f, x, y, x + 6.5f + static_cast<float>(q % 9), y + 5.5f + static_cast<float>(q % 11), 0.5f,
+                    q % 4 == 0 ? tilted : kFlat, colour);
+    }
+    // The first quad covers the whole target, the last one a patch, both opaque.
+    QuadCorners(quads.data(), 96.0f, 0.0f, 0.0f, 96.0f, 96.0f, 0.5f, kFlat, Color::red());
+    QuadCorners(&quads[static_cast<std::size_t>(quadCount - 1) * 4], 96.0f, 40.0f, 40.0f, 50.0f, 50.0f, 0.5f, kFlat,
+                Color::blue());
+    std::vector<int> indices;
+    for (int q = 0; q < quadCount; ++q)
+        for (int k : {0, 1, 2, 0, 2, 3}) indices.push_back(q * 4 + k);
+    const KernelContext context(&material, nullptr);
+    auto drawQuads = [&](RenderTexture& target) {
+        Rasterizer::DrawQuads(target, Viewport{0, 0, 96, 96}, pass, context, quads.data(), quadCount);
+    };
+    auto drawTriangles = [&](RenderTexture& target) {
+        Rasterizer::DrawTriangles(target, Viewport{0, 0, 96, 96}, pass, context, quads.data(), quadCount * 4,
+                                  indices.data(), static_cast<int>(indices.size()));
+    };
+    for (const auto& draw : {std::function<void(RenderTexture&)>(drawQuads), std::function<void(RenderTexture&)>(drawTriangles)}) {
+        auto one = Backdrop(96), many = Backdrop(96);
+        Graphics::SetThreadCount(1);
+        draw(*one);
+        Graphics::SetThreadCount(3);
+        draw(*many);
+        Graphics::SetThreadCount(1);
+        EXPECT_TRUE(SameImage(*one, *many, 0));
+        EXPECT_TRUE(Near(PixelOf(*many, 45, 45), Color32(0, 0, 255, 255), 0));
     }
 }
