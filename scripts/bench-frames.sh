@@ -17,8 +17,13 @@ run() {  # cores, program, filter, output name
 }
 run "$two" bench_game_level 'Level/(1280|1920)|WritePixelsToMemory/(1280|1920)|WritePixelsOnce/(1280|1920)' level
 run "$four" bench_game_level 'Level/3840|WritePixelsToMemory/3840|WritePixelsOnce/3840' level4k
-run "$two" bench_game_frame 'WholeFrame' frame
+run "$two" bench_game_frame '.' frame
 if [ -x "$bin/bench_graphics_peer" ]; then run "$two" bench_graphics_peer '.' peer; fi
+# The parts, for the detail table.
+run "$two" bench_ui_compose 'PopupShown|PopupFading|Hud|LevelStart|PopupOpening/(1280|1920)' ui
+run "$four" bench_ui_compose 'PopupOpening/3840' ui4k
+run "$two" bench_graphics_frame '/(1280/720/1|1920/1080/1|1920/1080/2)/' graphics
+run "$two" bench_graphics_spans '/1920/' spans
 python3 - "$out" <<'PY'
 import json, os, sys
 out = sys.argv[1]
@@ -56,4 +61,17 @@ if peer:
     for b in peer:
         key = config(b["name"])
         print(f"| {b['name'].split('/')[0]} | {key[0]}×{key[1]}×{key[2]} | {b['ours_ms']:.2f} ms | {b['llvmpipe_ms']:.2f} ms | {b['ratio']:.2f} |")
+# Every other figure of the run: medians where there are repetitions.
+print("\n| benchmark | median |")
+print("|---|---|")
+for name in ("frame", "ui", "ui4k", "graphics", "spans"):
+    for b in load(name):
+        if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
+            continue
+        label = b["name"].replace("/manual_time", "").replace("/real_time", "").replace("_median", "")
+        label = "/".join(p for p in label.split("/") if not p.startswith(("iterations:", "repeats:")))
+        extra = ""
+        if "per_px" in b:
+            extra = f" ({b['per_px'] * 1e9:.2f} ns a pixel)"
+        print(f"| `{label}` | {b['real_time']:.3f} {b['time_unit']}{extra} |")
 PY
