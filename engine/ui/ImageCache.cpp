@@ -120,7 +120,9 @@ bool ImageCache::SeenLastFrame(const Texture& texture, const Rect& uv) {
 void ImageCache::Prepare(CachedImage& image, int width, int height) {
     image.width = width;
     image.height = height;
-    image.storage = std::make_unique_for_overwrite<std::byte[]>(image.TexelCount() * sizeof(Color32));
+    // Left uninitialised (Fill writes every texel); the web build's library has no
+    // make_unique_for_overwrite.
+    image.storage = std::unique_ptr<std::byte[]>(new std::byte[image.TexelCount() * sizeof(Color32)]);
     image.texels = reinterpret_cast<Color32*>(image.storage.get());
     image.runs.assign(static_cast<std::size_t>(height), CachedImage::Run{});
 }
