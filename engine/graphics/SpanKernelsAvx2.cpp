@@ -102,7 +102,23 @@ inline __m256i Bilinear8(const int* texels, __m256i width, const TexelSource& t,
     return _mm256_packus_epi16(Lerp16(topLo, bottomLo, fyLo), Lerp16(topHi, bottomHi, fyHi));
 }
 
-// Bilinear samples eight at a time; the last, partial eight go through a local buffer.
+// An eight-lane sampler run along a span (positions x + i * dx, y + i * dy); the last, partial
+// eight are stored under a mask.
+template <typename SampleEight>
+void StepEight(SampleEight sample, std::int64_t x, std::int64_t dx, std::int64_t y, std::int64_t dy, int count,
+               std::uint32_t* out) {
+    __m256i xs = Steps8(x, dx), ys = Steps8(y, dy);
+    const __m256i stepX = Stride8(dx), stepY = Stride8(dy);
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), sample(xs, ys));
+        xs = _mm256_add_epi32(xs, stepX);
+        ys = _mm256_add_epi32(ys, stepY);
+    }
+    if (i < count) _mm256_maskstore_epi32(reinterpret_cast<int*>(out + i), TailMask(count - i), sample(xs, ys));
+}
+
+// Bilinear samples eight at a time.
 void Avx2Bilinear(const TexelSource& t, std::int64_t x, std::int64_t dx, std::int64_t y, std::int64_t dy, int count,
                   std::uint32_t* out) {
     if (!FitsLanes(t, x, dx, y, dy, count)) {
@@ -111,15 +127,7 @@ void Avx2Bilinear(const TexelSource& t, std::int64_t x, std::int64_t dx, std::in
     }
     const int* texels = reinterpret_cast<const int*>(t.texels);
     const __m256i width = _mm256_set1_epi32(t.width);
-    __m256i xs = Steps8(x, dx), ys = Steps8(y, dy);
-    const __m256i stepX = Stride8(dx), stepY = Stride8(dy);
-    int i = 0;
-    for (; i + 8 <= count; i += 8) {
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), Bilinear8(texels, width, t, xs, ys));
-        xs = _mm256_add_epi32(xs, stepX);
-        ys = _mm256_add_epi32(ys, stepY);
-    }
-    if (i < count) _mm256_maskstore_epi32(reinterpret_cast<int*>(out + i), TailMask(count - i), Bilinear8(texels, width, t, xs, ys));
+    StepEight([&](__m256i xs, __m256i ys) { return Bilinear8(texels, width, t, xs, ys); }, x, dx, y, dy, count, out);
 }
 
 // Samples of one texel row pair: the SSE2 kernel, which loads each pixel's two columns at once
@@ -144,15 +152,7 @@ void Avx2Point(const TexelSource& t, std::int64_t x, std::int64_t dx, std::int64
     }
     const int* texels = reinterpret_cast<const int*>(t.texels);
     const __m256i width = _mm256_set1_epi32(t.width);
-    __m256i xs = Steps8(x, dx), ys = Steps8(y, dy);
-    const __m256i stepX = Stride8(dx), stepY = Stride8(dy);
-    int i = 0;
-    for (; i + 8 <= count; i += 8) {
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), Point8(texels, width, t, xs, ys));
-        xs = _mm256_add_epi32(xs, stepX);
-        ys = _mm256_add_epi32(ys, stepY);
-    }
-    if (i < count) _mm256_maskstore_epi32(reinterpret_cast<int*>(out + i), TailMask(count - i), Point8(texels, width, t, xs, ys));
+    StepEight([&](__m256i xs, __m256i ys) { return Point8(texels, width, t, xs, ys); }, x, dx, y, dy, count, out);
 }
 
 // ---- Tints and blending --------------------------------------------------------------------

@@ -120,27 +120,35 @@ inline __m128i Bilinear4(const TexelSource& t, __m128i xs, __m128i ys) {
     return _mm_packus_epi16(Lerp16(topLo, bottomLo, fyLo), Lerp16(topHi, bottomHi, fyHi));
 }
 
-// Bilinear samples four at a time; the last, partial four go through a local buffer.
+// A four-lane sampler run along a span (positions x + i * dx, y + i * dy); the last, partial
+// four go through a local buffer.
+template <typename SampleFour>
+void StepFour(SampleFour sample, std::int64_t x, std::int64_t dx, std::int64_t y, std::int64_t dy, int count,
+              std::uint32_t* out) {
+    __m128i xs = Steps4(x, dx), ys = Steps4(y, dy);
+    const __m128i stepX = _mm_set1_epi32(static_cast<int>(static_cast<std::uint32_t>(dx) * 4u));
+    const __m128i stepY = _mm_set1_epi32(static_cast<int>(static_cast<std::uint32_t>(dy) * 4u));
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), sample(xs, ys));
+        xs = _mm_add_epi32(xs, stepX);
+        ys = _mm_add_epi32(ys, stepY);
+    }
+    if (i < count) {
+        alignas(16) std::uint32_t last[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(last), sample(xs, ys));
+        std::memcpy(out + i, last, static_cast<std::size_t>(count - i) * 4);
+    }
+}
+
+// Bilinear samples four at a time.
 void Sse2Bilinear(const TexelSource& t, std::int64_t x, std::int64_t dx, std::int64_t y, std::int64_t dy, int count,
                   std::uint32_t* out) {
     if (!FitsLanes(t, x, dx, y, dy, count)) {
         PortableBilinear(t, x, dx, y, dy, count, out);
         return;
     }
-    __m128i xs = Steps4(x, dx), ys = Steps4(y, dy);
-    const __m128i stepX = _mm_set1_epi32(static_cast<int>(static_cast<std::uint32_t>(dx) * 4u));
-    const __m128i stepY = _mm_set1_epi32(static_cast<int>(static_cast<std::uint32_t>(dy) * 4u));
-    int i = 0;
-    for (; i + 4 <= count; i += 4) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), Bilinear4(t, xs, ys));
-        xs = _mm_add_epi32(xs, stepX);
-        ys = _mm_add_epi32(ys, stepY);
-    }
-    if (i < count) {
-        alignas(16) std::uint32_t last[4];
-        _mm_store_si128(reinterpret_cast<__m128i*>(last), Bilinear4(t, xs, ys));
-        std::memcpy(out + i, last, static_cast<std::size_t>(count - i) * 4);
-    }
+    StepFour([&](__m128i xs, __m128i ys) { return Bilinear4(t, xs, ys); }, x, dx, y, dy, count, out);
 }
 
 // The row pair blended vertically (weight fy in every lane) for texel columns lo .. lo + n - 1,
@@ -231,20 +239,7 @@ void Sse2Point(const TexelSource& t, std::int64_t x, std::int64_t dx, std::int64
         PortablePoint(t, x, dx, y, dy, count, out);
         return;
     }
-    __m128i xs = Steps4(x, dx), ys = Steps4(y, dy);
-    const __m128i stepX = _mm_set1_epi32(static_cast<int>(static_cast<std::uint32_t>(dx) * 4u));
-    const __m128i stepY = _mm_set1_epi32(static_cast<int>(static_cast<std::uint32_t>(dy) * 4u));
-    int i = 0;
-    for (; i + 4 <= count; i += 4) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), Point4(t, xs, ys));
-        xs = _mm_add_epi32(xs, stepX);
-        ys = _mm_add_epi32(ys, stepY);
-    }
-    if (i < count) {
-        alignas(16) std::uint32_t last[4];
-        _mm_store_si128(reinterpret_cast<__m128i*>(last), Point4(t, xs, ys));
-        std::memcpy(out + i, last, static_cast<std::size_t>(count - i) * 4);
-    }
+    StepFour([&](__m128i xs, __m128i ys) { return Point4(t, xs, ys); }, x, dx, y, dy, count, out);
 }
 
 // ---- Tints and blending --------------------------------------------------------------------

@@ -237,6 +237,19 @@ PixelBox UiRenderer::CoverIn(const Rect& rect, const PixelBox& within) {
     return box;
 }
 
+// Pixels a glyph mask of that size with its top-left pixel at (left, top) covers, inside `within`.
+PixelBox UiRenderer::CoverageBox(int left, int top, int maskWidth, int maskHeight, const PixelBox& within) {
+    return {std::max(left, within.x0), std::max(top - maskHeight + 1, within.y0), std::min(left + maskWidth, within.x1),
+            std::min(top + 1, within.y1)};
+}
+
+// Pixels a kept draw may touch, inside its own clip.
+PixelBox UiRenderer::DrawnBox(const Command& command) {
+    if (command.kind == CommandKind::Coverage)
+        return CoverageBox(command.left, command.top, command.maskWidth, command.maskHeight, command.clip);
+    return CoverIn(command.rect, command.clip);
+}
+
 // ---- Drawing ---------------------------------------------------------------------------------
 
 // Straight-alpha "over" of one pixel.
@@ -692,7 +705,7 @@ void UiRenderer::DrawCoverage(int left, int top, const uint8_t* mask, int maskWi
     if (a == 0) return;
     const int x0 = std::max(left, clip.x0), x1 = std::min(left + maskWidth, clip.x1);
     if (x1 <= x0) return;
-    ReportDrawn(target, PixelBox{x0, std::max(top - maskHeight + 1, clip.y0), x1, std::min(top + 1, clip.y1)});
+    ReportDrawn(target, CoverageBox(left, top, maskWidth, maskHeight, clip));
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128i colour = _mm_set1_epi32(static_cast<int>(r | (g << 8) | (b << 16)));
@@ -789,13 +802,7 @@ void UiRenderer::Replay() {
     const PixelBox saved = clip;
     if (!commands.empty() && target.pixels != nullptr) {
         // The boxes are reported here, on this thread: the bands draw into a target that is not told.
-        for (const Command& command : commands) {
-            clip = command.clip;
-            ReportDrawn(target, command.kind == CommandKind::Coverage
-                                    ? PixelBox{std::max(command.left, clip.x0), std::max(command.top - command.maskHeight + 1, clip.y0),
-                                               std::min(command.left + command.maskWidth, clip.x1), std::min(command.top + 1, clip.y1)}
-                                    : Cover(command.rect));
-        }
+        for (const Command& command : commands) ReportDrawn(target, DrawnBox(command));
         PixelTarget untold = target;
         untold.damaged = nullptr;
         constexpr int kBandRows = 32;
@@ -822,13 +829,7 @@ void UiRenderer::FindHiddenPixels() {
     std::vector<size_t> opaque;   // kept draws with an opaque box, in order
     for (size_t i = 0; i < commands.size(); ++i) {
         Command& command = commands[i];
-        switch (command.kind) {
-            case CommandKind::Coverage:
-                command.box = {std::max(command.left, command.clip.x0), std::max(command.top - command.maskHeight + 1, command.clip.y0),
-                               std::min(command.left + command.maskWidth, command.clip.x1), std::min(command.top + 1, command.clip.y1)};
-                break;
-            default: command.box = CoverIn(command.rect, command.clip); break;
-        }
+        command.box = DrawnBox(command);
         command.hidden = PixelBox{};
         if (!command.opaqueBox.IsEmpty()) opaque.push_back(i);
     }

@@ -122,6 +122,10 @@ private:
     void FindHiddenPixels();
     // The pixels whose centres lie in rect, inside `within`.
     static PixelBox CoverIn(const Rect& rect, const PixelBox& within);
+    // The pixels a glyph mask with its top-left pixel at (left, top) covers, inside `within`.
+    static PixelBox CoverageBox(int left, int top, int maskWidth, int maskHeight, const PixelBox& within);
+    // The pixels a kept draw may touch, inside its own clip.
+    static PixelBox DrawnBox(const Command& command);
 
     // Kept samples of an image (landing on box) times tint, over the rows of the clip.
     void BlendCached(const CachedImage& image, const PixelBox& box, Color tint);
