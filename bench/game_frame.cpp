@@ -16,6 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -213,7 +214,7 @@ void StreamParticles(benchmark::State& state) {
 
 void Sizes(benchmark::internal::Benchmark* b) {
     b->Args({1280, 720, 1})->Args({1920, 1080, 2})->UseManualTime()->Unit(benchmark::kMillisecond);
-    b->Iterations(120)->Repetitions(3)->ReportAggregatesOnly(true);
+    b->Iterations(getenv("BENCH_ITERS") ? atoi(getenv("BENCH_ITERS")) : 120)->Repetitions(3)->ReportAggregatesOnly(true);
 }
 
 // One thread at 1920x1080 too: the two-thread figure is read against it.

@@ -55,6 +55,7 @@ struct SetupTriangle {
     Color flat;              // that colour
     bool rect = false;       // an axis-aligned rectangle: the box is its exact coverage
     bool fast = false;       // filled by the integer path
+    bool sprite = false;     // a point-sampled rectangle at one depth, u along x, v along y
     std::uint32_t constant = 0xFFFFFFFFu;  // the integer path's tint (or colour when untextured)
 };
 
@@ -249,6 +250,8 @@ void PrepareFast(const FastFill& fill, SetupTriangle& t) {
     if (!InUnitRange(constant)) return;
     t.constant = spanfill::Bits(ToColor32(constant));
     t.fast = true;
+    t.sprite = t.rect && t.affine && fill.textured && !fill.texture.bilinear && t.uOverW.dy == 0.0f &&
+               t.vOverW.dx == 0.0f && t.depth.dx == 0.0f && t.depth.dy == 0.0f;
 }
 
 // Everything one band needs to fill rows.
@@ -621,12 +624,54 @@ void FillRow(const DrawJob& job, const SetupTriangle& t, int y, SpanScratch& scr
     }
 }
 
+// Rows y0..y1 of a sprite, each sampled, tinted and blended in one pass: the same texel
+// positions and bytes as FillFast's affine branch gives the row. A row the depth buffer hides
+// in part goes the general way.
+void FillSprite(const DrawJob& job, const SetupTriangle& t, int y0, int y1, SpanScratch& scratch) {
+    const FastFill& fill = *job.fill;
+    const spanfill::TexelSource& texture = fill.texture;
+    const float depth = t.depth.c;
+    if (!(depth >= 0.0f && depth <= 1.0f)) return;  // one depth: all of it or none is in range
+    const int width = job.target->Width();
+    const bool test = job.pass->depthTest && job.depth != nullptr;
+    const bool writeDepth = job.pass->depthWrite && job.depth != nullptr;
+    const int count = t.maxX - t.minX + 1;
+    const float su = fill.tiled ? fill.st.x : 1.0f, sv = fill.tiled ? fill.st.y : 1.0f;
+    const float ou = fill.tiled ? fill.st.z : 0.0f, ov = fill.tiled ? fill.st.w : 0.0f;
+    const float tw = static_cast<float>(texture.width), th = static_cast<float>(texture.height);
+    const float px = static_cast<float>(t.minX) + 0.5f;
+    // u follows x alone, so every row starts at the same texel column.
+    const float u0 = t.uOverW.At(px, static_cast<float>(y0) + 0.5f) * su + ou;
+    const std::int64_t x = spanfill::ToFixed(u0 * tw - 0.0f), dx = spanfill::ToFixedStep(t.uOverW.dx * su * tw);
+    for (int y = y0; y <= y1; ++y) {
+        float* depthRow = job.depth != nullptr ? job.depth + static_cast<std::size_t>(y) * width + t.minX : nullptr;
+        if (test) {
+            bool allVisible = true;
+            for (int i = 0; i < count; ++i) allVisible &= depth <= depthRow[i];
+            if (!allVisible) {
+                FillRow(job, t, y, scratch);
+                continue;
+            }
+        }
+        const float v0 = t.vOverW.At(px, static_cast<float>(y) + 0.5f) * sv + ov;
+        const int textureRow = texture.WrapY(spanfill::ToFixed(v0 * th - 0.0f) >> 16);
+        Color32* targetRow = job.colour + static_cast<std::size_t>(y) * width + t.minX;
+        spanfill::PointTintBlend(targetRow, texture, texture.texels + static_cast<std::size_t>(textureRow) * texture.width,
+                                 x, dx, count, t.constant, job.pass->blend);
+        if (writeDepth) std::fill(depthRow, depthRow + count, depth);
+    }
+}
+
 // Fills the rows y0..y1-1 of every triangle, in order.
 void FillBand(const DrawJob& job, int y0, int y1, const SetupTriangle* const* members, int memberCount) {
     SpanScratch& scratch = SpanScratch::ForThisThread();
     for (int m = 0; m < memberCount; ++m) {
         const SetupTriangle& t = *members[m];
         const int from = std::max(y0, t.minY), to = std::min(y1 - 1, t.maxY);
+        if (t.sprite) {
+            FillSprite(job, t, from, to, scratch);
+            continue;
+        }
         for (int y = from; y <= to; ++y) FillRow(job, t, y, scratch);
     }
 }
