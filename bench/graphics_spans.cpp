@@ -7,8 +7,14 @@
 // thread (set-up, exact ends of runs, sampling, writing); GroundPlaneBlend: the same draw alpha
 // blended and tinted. Arguments: width, height and level (0 portable, 1 SSE2, 2 AVX2; a level
 // this machine lacks is skipped). Reported as time per frame and per pixel (per_px).
+//
+// SpriteRows: the stream's case, 2000 small point-sampled sprites of a 64 x 64 soft dot (4 to 28
+// pixels wide, 12 on average, tinted and alpha blended) through the sprite row kernel alone;
+// SpriteDraw: the same sprites as quads through the rasterizer on one thread (set-up, binning,
+// rows). Argument: level.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -175,6 +181,107 @@ void Draw(benchmark::State& state, const char* shaderName, Color tint) {
 void GroundPlaneDraw(benchmark::State& state) { Draw(state, "Unlit/Texture", Color::white()); }
 void GroundPlaneBlend(benchmark::State& state) { Draw(state, "Particles/Alpha Blended", Color(1.0f, 0.9f, 0.8f, 0.7f)); }
 
+// A 64 x 64 dot: opaque centre, soft edge, transparent corners.
+std::unique_ptr<Texture2D> SoftDot() {
+    auto texture = std::make_unique<Texture2D>(64, 64);
+    std::vector<Color32> pixels(64 * 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const float dx = (static_cast<float>(x) - 31.5f) / 32.0f, dy = (static_cast<float>(y) - 31.5f) / 32.0f;
+            const float a = std::max(0.0f, 1.0f - std::sqrt(dx * dx + dy * dy));
+            pixels[static_cast<std::size_t>(y) * 64 + x] = Color32(255, 255, 255, static_cast<std::uint8_t>(a * 255.0f));
+        }
+    texture->SetPixels32(pixels);
+    texture->SetFilterMode(FilterMode::Point);
+    return texture;
+}
+
+// Sprite boxes in a 1280 x 720 target, 4 to 28 pixels on a side, 12 on average.
+struct SpriteBox {
+    int x, y, size;
+};
+std::vector<SpriteBox> SpriteBoxes() {
+    std::vector<SpriteBox> boxes;
+    std::uint32_t seed = 99;
+    auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    for (int i = 0; i < 2000; ++i) {
+        const int size = 4 + static_cast<int>((next() >> 8) % 17) + static_cast<int>((next() >> 8) % 9);  // peaks near 16
+        boxes.push_back({static_cast<int>((next() >> 8) % (1280 - 32)), static_cast<int>((next() >> 8) % (720 - 32)), size - 4});
+    }
+    return boxes;
+}
+
+void SpriteRows(benchmark::State& state) {
+    if (!UseLevel(state)) return;
+    auto texture = SoftDot();
+    spanfill::TexelSource source;
+    source.Bind(texture.get());
+    const std::vector<SpriteBox> boxes = SpriteBoxes();
+    std::vector<Color32> target(1280 * 720, Color32(200, 210, 230, 255));
+    std::vector<std::int32_t> columns(64), rowOffsets(64);
+    const spanfill::SpanKernels& kernels = spanfill::ActiveSpanKernels();
+    double pixels = 0.0;
+    for (const SpriteBox& box : boxes) pixels += static_cast<double>(box.size) * box.size;
+    for (auto _ : state) {
+        for (const SpriteBox& box : boxes) {
+            const std::int64_t step = (std::int64_t{64} << 16) / std::max(1, box.size);
+            for (int i = 0; i < box.size; ++i) {
+                columns[static_cast<std::size_t>(i)] = static_cast<std::int32_t>((step * i) >> 16);
+                rowOffsets[static_cast<std::size_t>(i)] = columns[static_cast<std::size_t>(i)] * 64;
+            }
+            spanfill::SpriteBlock block;
+            block.target = target.data() + static_cast<std::size_t>(box.y) * 1280 + box.x;
+            block.stride = 1280;
+            block.texels = source.texels;
+            block.columns = columns.data();
+            block.rowOffsets = rowOffsets.data();
+            block.count = block.rows = box.size;
+            block.tint = spanfill::Bits(Color32(255, 200, 40, 128));
+            kernels.spriteAlpha(block);
+        }
+        benchmark::ClobberMemory();
+    }
+    CountPixels(state, pixels);
+    spanfill::UseSimdLevel(spanfill::BestSimdLevel());
+}
+
+void SpriteDraw(benchmark::State& state) {
+    if (!UseLevel(state)) return;
+    HeadlessRunner runner;
+    Graphics::SetThreadCount(1);
+    RenderTexture target(1280, 720, 0);
+    target.Create();
+    target.Clear(false, true, Color(0.8f, 0.85f, 0.9f, 1.0f));
+    auto texture = SoftDot();
+    Material material(Shader::Find("Particles/Alpha Blended"));
+    material.SetMainTexture(texture.get());
+    std::vector<ClipVertex> quads;
+    double pixels = 0.0;
+    const Color tints[3] = {Color(1.0f, 0.80f, 0.20f, 0.5f), Color(1.0f, 0.72f, 0.12f, 0.55f), Color(1.0f, 0.88f, 0.42f, 0.45f)};
+    int k = 0;
+    for (const SpriteBox& box : SpriteBoxes()) {
+        const float x0 = static_cast<float>(box.x) / 640.0f - 1.0f, x1 = static_cast<float>(box.x + box.size) / 640.0f - 1.0f;
+        const float y0 = static_cast<float>(box.y) / 360.0f - 1.0f, y1 = static_cast<float>(box.y + box.size) / 360.0f - 1.0f;
+        const float xs[4] = {x0, x0, x1, x1}, ys[4] = {y0, y1, y1, y0}, us[4] = {0, 0, 1, 1}, vs[4] = {0, 1, 1, 0};
+        for (int c = 0; c < 4; ++c) quads.push_back({Vector4(xs[c], ys[c], 0.5f, 1.0f), us[c], vs[c], tints[k % 3]});
+        ++k;
+        pixels += static_cast<double>(box.size) * box.size;
+    }
+    const ShaderPass& pass = *material.GetShader()->Pass(0);
+    for (auto _ : state) {
+        const KernelContext context(&material, nullptr);
+        Rasterizer::DrawQuads(target, Viewport{0, 0, 1280, 720}, pass, context, quads.data(), static_cast<int>(quads.size()) / 4);
+        benchmark::ClobberMemory();
+    }
+    CountPixels(state, pixels);
+    spanfill::UseSimdLevel(spanfill::BestSimdLevel());
+}
+
+void Levels(benchmark::internal::Benchmark* b) {
+    for (int level = 0; level <= 2; ++level) b->Args({0, 0, level});
+    b->Unit(benchmark::kMicrosecond);
+}
+
 void Sizes(benchmark::internal::Benchmark* b) {
     for (int level = 0; level <= 2; ++level) {
         b->Args({1280, 720, level});
@@ -188,5 +295,7 @@ void Sizes(benchmark::internal::Benchmark* b) {
 BENCHMARK(GroundPlaneSampling)->Apply(Sizes);
 BENCHMARK(GroundPlaneDraw)->Apply(Sizes);
 BENCHMARK(GroundPlaneBlend)->Apply(Sizes);
+BENCHMARK(SpriteRows)->Apply(Levels);
+BENCHMARK(SpriteDraw)->Apply(Levels);
 
 BENCHMARK_MAIN();

@@ -210,6 +210,7 @@ struct FastFill {
     bool textured = false;           // samples the main texture
     bool vertexColour = false;       // times the triangle's colour
     bool tiled = true;               // "_MainTex_ST" applies
+    bool blends = false;             // alpha or additive blending
     Color tint = Color::white();     // "_Color" (white for the copy kernel)
     Vector4 st{1.0f, 1.0f, 0.0f, 0.0f};
     spanfill::TexelSource texture;   // the main texture, when textured
@@ -226,6 +227,7 @@ FastFill ChooseFill(const ShaderPass& pass, const KernelContext& context) {
     fill.st = context.mainTextureST;
     fill.tiled = !copy;
     fill.vertexColour = tinted;
+    fill.blends = pass.blend == BlendMode::Alpha || pass.blend == BlendMode::Additive;
     const Texture* texture = context.mainTexture;
     if (!colour && texture != nullptr && texture->HasPixels()) {
         if (!fill.texture.Bind(texture)) return fill;
@@ -250,7 +252,7 @@ void PrepareFast(const FastFill& fill, SetupTriangle& t) {
     if (!InUnitRange(constant)) return;
     t.constant = spanfill::Bits(ToColor32(constant));
     t.fast = true;
-    t.sprite = t.rect && t.affine && fill.textured && !fill.texture.bilinear && t.uOverW.dy == 0.0f &&
+    t.sprite = fill.blends && t.rect && t.affine && fill.textured && !fill.texture.bilinear && t.uOverW.dy == 0.0f &&
                t.vOverW.dx == 0.0f && t.depth.dx == 0.0f && t.depth.dy == 0.0f;
 }
 
@@ -624,9 +626,21 @@ void FillRow(const DrawJob& job, const SetupTriangle& t, int y, SpanScratch& scr
     }
 }
 
-// Rows y0..y1 of a sprite, each sampled, tinted and blended in one pass: the same texel
-// positions and bytes as FillFast's affine branch gives the row. A row the depth buffer hides
-// in part goes the general way.
+// Per-thread texel columns and texture rows of a sprite.
+struct SpriteScratch {
+    std::vector<std::int32_t> columns, rowOffsets;
+
+    static SpriteScratch& ForThisThread(int count, int rows) {
+        static thread_local SpriteScratch scratch;
+        if (static_cast<int>(scratch.columns.size()) < count) scratch.columns.resize(static_cast<std::size_t>(count));
+        if (static_cast<int>(scratch.rowOffsets.size()) < rows) scratch.rowOffsets.resize(static_cast<std::size_t>(rows));
+        return scratch;
+    }
+};
+
+// Rows y0..y1 of a sprite, sampled, tinted and blended in one kernel call: the texel positions
+// FillFast's affine branch gives, and the same bytes. A row the depth buffer hides in part goes
+// the general way.
 void FillSprite(const DrawJob& job, const SetupTriangle& t, int y0, int y1, SpanScratch& scratch) {
     const FastFill& fill = *job.fill;
     const spanfill::TexelSource& texture = fill.texture;
@@ -635,31 +649,57 @@ void FillSprite(const DrawJob& job, const SetupTriangle& t, int y0, int y1, Span
     const int width = job.target->Width();
     const bool test = job.pass->depthTest && job.depth != nullptr;
     const bool writeDepth = job.pass->depthWrite && job.depth != nullptr;
-    const int count = t.maxX - t.minX + 1;
+    const int count = t.maxX - t.minX + 1, rows = y1 - y0 + 1;
     const float su = fill.tiled ? fill.st.x : 1.0f, sv = fill.tiled ? fill.st.y : 1.0f;
     const float ou = fill.tiled ? fill.st.z : 0.0f, ov = fill.tiled ? fill.st.w : 0.0f;
     const float tw = static_cast<float>(texture.width), th = static_cast<float>(texture.height);
     const float px = static_cast<float>(t.minX) + 0.5f;
-    // u follows x alone, so every row starts at the same texel column.
+    SpriteScratch& sprite = SpriteScratch::ForThisThread(count, rows);
+    // u follows x alone: every row samples the same texel columns.
     const float u0 = t.uOverW.At(px, static_cast<float>(y0) + 0.5f) * su + ou;
     const std::int64_t x = spanfill::ToFixed(u0 * tw - 0.0f), dx = spanfill::ToFixedStep(t.uOverW.dx * su * tw);
-    for (int y = y0; y <= y1; ++y) {
-        float* depthRow = job.depth != nullptr ? job.depth + static_cast<std::size_t>(y) * width + t.minX : nullptr;
-        if (test) {
-            bool allVisible = true;
-            for (int i = 0; i < count; ++i) allVisible &= depth <= depthRow[i];
-            if (!allVisible) {
-                FillRow(job, t, y, scratch);
-                continue;
-            }
-        }
-        const float v0 = t.vOverW.At(px, static_cast<float>(y) + 0.5f) * sv + ov;
-        const int textureRow = texture.WrapY(spanfill::ToFixed(v0 * th - 0.0f) >> 16);
-        Color32* targetRow = job.colour + static_cast<std::size_t>(y) * width + t.minX;
-        spanfill::PointTintBlend(targetRow, texture, texture.texels + static_cast<std::size_t>(textureRow) * texture.width,
-                                 x, dx, count, t.constant, job.pass->blend);
-        if (writeDepth) std::fill(depthRow, depthRow + count, depth);
+    for (int i = 0; i < count; ++i) sprite.columns[static_cast<std::size_t>(i)] = texture.WrapX((x + dx * i) >> 16);
+    for (int r = 0; r < rows; ++r) {
+        const float v0 = t.vOverW.At(px, static_cast<float>(y0 + r) + 0.5f) * sv + ov;
+        sprite.rowOffsets[static_cast<std::size_t>(r)] = texture.WrapY(spanfill::ToFixed(v0 * th - 0.0f) >> 16) * texture.width;
     }
+    const spanfill::SpanKernels& kernels = spanfill::ActiveSpanKernels();
+    const spanfill::SpriteFunction blend = job.pass->blend == BlendMode::Additive ? kernels.spriteAdditive : kernels.spriteAlpha;
+    spanfill::SpriteBlock block;
+    block.stride = width;
+    block.texels = texture.texels;
+    block.columns = sprite.columns.data();
+    block.count = count;
+    block.tint = t.constant;
+    // Rows first..last - 1 through the kernel.
+    auto blendRows = [&](int first, int last) {
+        if (first >= last) return;
+        block.target = job.colour + static_cast<std::size_t>(y0 + first) * width + t.minX;
+        block.rowOffsets = sprite.rowOffsets.data() + first;
+        block.rows = last - first;
+        blend(block);
+    };
+    if (!test) {
+        blendRows(0, rows);
+    } else {
+        // Runs of rows the depth buffer leaves whole go through the kernel.
+        int first = 0;
+        for (int r = 0; r < rows; ++r) {
+            const float* against = job.depth + static_cast<std::size_t>(y0 + r) * width + t.minX;
+            bool allVisible = true;
+            for (int i = 0; i < count; ++i) allVisible &= depth <= against[i];
+            if (allVisible) continue;
+            blendRows(first, r);
+            FillRow(job, t, y0 + r, scratch);
+            first = r + 1;
+        }
+        blendRows(first, rows);
+    }
+    if (writeDepth)
+        for (int y = y0; y <= y1; ++y) {
+            float* depthRow = job.depth + static_cast<std::size_t>(y) * width + t.minX;
+            std::fill(depthRow, depthRow + count, depth);
+        }
 }
 
 // Fills the rows y0..y1-1 of every triangle, in order.
@@ -726,16 +766,33 @@ bool SetupRect(const ClipVertex* q, const Viewport& viewport, SetupTriangle& t) 
     if (!(q[0].color == q[1].color && q[0].color == q[2].color && q[0].color == q[3].color)) return false;
     for (int k = 0; k < 4; ++k)
         if (!InsideAll(q[k])) return false;
-    // The triangle set-up gives the planes and the snapped box; coverage is then the box's
-    // pixel centres with the top-left rule: left and top edges in, right and bottom out.
-    if (!Setup(q[0], q[1], q[2], viewport, CullMode::Off, t)) return false;
+    // The planes of the triangle (0, 1, 2) as the triangle set-up fits them (its vertex order
+    // included, so the samples are the same); coverage is then the box's pixel centres with the
+    // top-left rule: left and top edges in, right and bottom out.
     const float invW = 1.0f / p0.w;
+    ScreenVertex s[3];
     std::int64_t fx[4], fy[4];
     for (int k = 0; k < 4; ++k) {
         const Vector4& p = q[k].position;
-        fx[k] = RoundToInt64((static_cast<float>(viewport.x) + (p.x * invW * 0.5f + 0.5f) * static_cast<float>(viewport.width)) * kSubpixel);
-        fy[k] = RoundToInt64((static_cast<float>(viewport.y) + (p.y * invW * 0.5f + 0.5f) * static_cast<float>(viewport.height)) * kSubpixel);
+        const float x = static_cast<float>(viewport.x) + (p.x * invW * 0.5f + 0.5f) * static_cast<float>(viewport.width);
+        const float y = static_cast<float>(viewport.y) + (p.y * invW * 0.5f + 0.5f) * static_cast<float>(viewport.height);
+        fx[k] = RoundToInt64(x * kSubpixel);
+        fy[k] = RoundToInt64(y * kSubpixel);
+        if (k < 3) s[k] = ScreenVertex{x, y, p.z * invW * 0.5f + 0.5f, invW, q[k].u, q[k].v, q[k].color};
     }
+    const std::int64_t area = (fx[1] - fx[0]) * (fy[2] - fy[0]) - (fy[1] - fy[0]) * (fx[2] - fx[0]);
+    if (area == 0) return false;
+    if (area < 0) std::swap(s[1], s[2]);
+    const float det = (s[1].x - s[0].x) * (s[2].y - s[0].y) - (s[2].x - s[0].x) * (s[1].y - s[0].y);
+    if (det == 0.0f) return false;
+    const float inverseDet = 1.0f / det;
+    t.affine = true;
+    t.flatColor = true;
+    t.flat = s[0].color;
+    t.depth = FitPlane(s, s[0].depth, s[1].depth, s[2].depth, inverseDet);
+    t.invW = FitPlane(s, s[0].invW, s[1].invW, s[2].invW, inverseDet);
+    t.uOverW = FitPlane(s, s[0].u, s[1].u, s[2].u, inverseDet);
+    t.vOverW = FitPlane(s, s[0].v, s[1].v, s[2].v, inverseDet);
     const std::int64_t x0 = std::min({fx[0], fx[1], fx[2], fx[3]}), x1 = std::max({fx[0], fx[1], fx[2], fx[3]});
     const std::int64_t y0 = std::min({fy[0], fy[1], fy[2], fy[3]}), y1 = std::max({fy[0], fy[1], fy[2], fy[3]});
     const std::int64_t half = kSubpixel / 2;

@@ -315,64 +315,30 @@ inline void PortableBlendAdditive(Color32* target, const std::uint32_t* source, 
 // ---- Sprites -------------------------------------------------------------------------------
 //
 // A small screen-aligned sprite (thousands of them a frame, a few pixels wide each) pays more
-// for three kernel calls per row than for its pixels: its rows are sampled, tinted and blended
-// in one pass instead, with the same bytes as PortablePoint, PortableModulate and the blends.
+// for three kernel calls per row than for its pixels, so its rows are sampled, tinted and
+// blended in one pass and one call: the same bytes as PortablePoint, PortableModulate and the blend. Pixels
+// whose tinted alpha is 0 are left as they are, which is what blending them gives.
 
-// The nearest texels of one texture row at 16.16 columns x + i * dx, times tint (white: none),
-// into count pixels of target by the blend. Pixels whose tinted alpha is 0 are left as they
-// are, which is what blending them would give.
-inline void PointTintBlend(Color32* target, const TexelSource& t, const Color32* row, std::int64_t x, std::int64_t dx,
-                           int count, std::uint32_t tint, BlendMode blend) {
-    const bool tinted = tint != 0xFFFFFFFFu;
-    int i = 0;
-#if defined(__SSE2__)
-    if (blend != BlendMode::Opaque) {
-        const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
-        const __m128i by = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(tint)), zero);
-        const __m128i alphaBytes = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-        for (; i + 4 <= count; i += 4) {
-            const std::uint32_t c0 = Bits(row[t.WrapX(x >> 16)]);
-            const std::uint32_t c1 = Bits(row[t.WrapX((x + dx) >> 16)]);
-            const std::uint32_t c2 = Bits(row[t.WrapX((x + 2 * dx) >> 16)]);
-            const std::uint32_t c3 = Bits(row[t.WrapX((x + 3 * dx) >> 16)]);
-            x += 4 * dx;
-            const __m128i s = _mm_set_epi32(static_cast<int>(c3), static_cast<int>(c2), static_cast<int>(c1),
-                                            static_cast<int>(c0));
-            __m128i lo = _mm_unpacklo_epi8(s, zero), hi = _mm_unpackhi_epi8(s, zero);
-            if (tinted) {
-                lo = Div255x8(_mm_mullo_epi16(lo, by));
-                hi = Div255x8(_mm_mullo_epi16(hi, by));
-            }
-            // All four transparent: the target stays.
-            const __m128i alphas = _mm_and_si128(_mm_packus_epi16(lo, hi), alphaBytes);
-            if (_mm_movemask_epi8(_mm_cmpeq_epi32(alphas, zero)) == 0xFFFF) continue;
-            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(target + i));
-            const __m128i dlo = _mm_unpacklo_epi8(d, zero), dhi = _mm_unpackhi_epi8(d, zero);
-            const __m128i alo = _mm_shufflehi_epi16(_mm_shufflelo_epi16(lo, 0xFF), 0xFF);
-            const __m128i ahi = _mm_shufflehi_epi16(_mm_shufflelo_epi16(hi, 0xFF), 0xFF);
-            __m128i rlo, rhi;
-            if (blend == BlendMode::Alpha) {
-                rlo = Div255x8(_mm_add_epi16(_mm_mullo_epi16(lo, alo), _mm_mullo_epi16(dlo, _mm_sub_epi16(full, alo))));
-                rhi = Div255x8(_mm_add_epi16(_mm_mullo_epi16(hi, ahi), _mm_mullo_epi16(dhi, _mm_sub_epi16(full, ahi))));
-            } else {
-                rlo = _mm_add_epi16(Div255x8(_mm_mullo_epi16(lo, alo)), dlo);
-                rhi = _mm_add_epi16(Div255x8(_mm_mullo_epi16(hi, ahi)), dhi);
-            }
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(target + i), _mm_packus_epi16(rlo, rhi));
+// The sprite's texels times the tint, over the target.
+inline void PortableSpriteAlpha(const SpriteBlock& block) {
+    for (int r = 0; r < block.rows; ++r) {
+        Color32* target = block.target + static_cast<std::ptrdiff_t>(r) * block.stride;
+        const Color32* row = block.texels + block.rowOffsets[r];
+        for (int i = 0; i < block.count; ++i) {
+            const std::uint32_t s = ModulatePixel(Bits(row[block.columns[i]]), block.tint);
+            if ((s >> 24) != 0) target[i] = AlphaPixel(target[i], s);
         }
     }
-#endif
-    for (; i < count; ++i, x += dx) {
-        std::uint32_t s = Bits(row[t.WrapX(x >> 16)]);
-        if (tinted) s = ModulatePixel(s, tint);
-        switch (blend) {
-            case BlendMode::Opaque: target[i] = FromBits(s); break;
-            case BlendMode::Alpha:
-                if ((s >> 24) != 0) target[i] = AlphaPixel(target[i], s);
-                break;
-            case BlendMode::Additive:
-                if ((s >> 24) != 0) target[i] = AdditivePixel(target[i], s);
-                break;
+}
+
+// The same, added to the target by the tinted alpha, saturating.
+inline void PortableSpriteAdditive(const SpriteBlock& block) {
+    for (int r = 0; r < block.rows; ++r) {
+        Color32* target = block.target + static_cast<std::ptrdiff_t>(r) * block.stride;
+        const Color32* row = block.texels + block.rowOffsets[r];
+        for (int i = 0; i < block.count; ++i) {
+            const std::uint32_t s = ModulatePixel(Bits(row[block.columns[i]]), block.tint);
+            if ((s >> 24) != 0) target[i] = AdditivePixel(target[i], s);
         }
     }
 }

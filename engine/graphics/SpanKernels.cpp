@@ -52,7 +52,8 @@ bool FitsLanes(const TexelSource& t, std::int64_t x, std::int64_t dx, std::int64
 // The portable kernels of SpanFill.h.
 const SpanKernels& PortableSpanKernels() {
     static const SpanKernels kernels{SimdLevel::Portable, PortableBilinear,   PortableBilinearRow,  PortablePoint,
-                                     PortableModulate,   PortableBlendAlpha, PortableBlendAdditive};
+                                     PortableModulate,   PortableBlendAlpha, PortableBlendAdditive,
+                                     PortableSpriteAlpha, PortableSpriteAdditive};
     return kernels;
 }
 

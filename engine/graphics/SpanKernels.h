@@ -1,7 +1,7 @@
 // SpanKernels: the integer span kernels at each instruction-set level, and the one in use.
 //
 // The hot span loops (general bilinear and point sampling, tint modulation, alpha and additive
-// blending of a texel row) exist in three versions: portable C++, SSE2 (every x86-64) and AVX2
+// blending of a texel row, and sprite rows that do all three at once) exist in three versions: portable C++, SSE2 (every x86-64) and AVX2
 // (compiled in its own file with -mavx2 -mfma, chosen only when the processor has it). Every
 // version gives the same bytes. The level is chosen once, on first use: the best the processor
 // supports, or the one the environment variable SNOWPAINT_SIMD names ("portable", "sse2" or
@@ -28,6 +28,20 @@ using SampleFunction = void (*)(const TexelSource& t, std::int64_t x, std::int64
 using ModulateFunction = void (*)(std::uint32_t* pixels, int count, std::uint32_t tint);
 // count source pixels blended into a row of the target.
 using BlendFunction = void (*)(Color32* target, const std::uint32_t* source, int count);
+// The rows of a sprite: pixel i of target row r (target + r * stride) gets the texel
+// texels[rowOffsets[r] + columns[i]] times the tint, blended.
+struct SpriteBlock {
+    Color32* target = nullptr;               // first pixel of the first row
+    int stride = 0;                          // pixels from one target row to the next
+    const Color32* texels = nullptr;         // the texture's texels
+    const std::int32_t* columns = nullptr;   // the texel column of each pixel of a row
+    const std::int32_t* rowOffsets = nullptr;  // the first texel of each row's texture row
+    int count = 0;                           // pixels per row
+    int rows = 0;                            // rows
+    std::uint32_t tint = 0xFFFFFFFFu;        // times every texel (white: none)
+};
+// A sprite's rows sampled, tinted and blended in one pass.
+using SpriteFunction = void (*)(const SpriteBlock& block);
 
 // One level's kernels.
 struct SpanKernels {
@@ -38,6 +52,8 @@ struct SpanKernels {
     ModulateFunction modulate = nullptr;    // times a constant tint
     BlendFunction blendAlpha = nullptr;     // source over target by source alpha
     BlendFunction blendAdditive = nullptr;  // source times its alpha added, saturating
+    SpriteFunction spriteAlpha = nullptr;   // sampled, tinted and blended over in one pass
+    SpriteFunction spriteAdditive = nullptr;  // the same, added
 };
 
 // True when 32-bit lanes give the same texel positions as 64-bit stepping for every pixel of

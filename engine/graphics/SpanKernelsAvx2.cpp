@@ -3,7 +3,7 @@
 // This file alone is compiled with -mavx2 -mfma (see the top CMakeLists.txt); its table is used
 // only when the processor has AVX2 (SpanKernelsFor checks). The sampling works as the SSE2
 // kernels do (32-bit lanes when FitsLanes allows, clamping on the 16.16 positions, exact lerps
-// on 16-bit lanes) with the texels fetched by gathers. Nothing here calls an inline function of
+// on 16-bit lanes) with the texels fetched by gathers (the sprite rows fetch theirs one by one). Nothing here calls an inline function of
 // a shared header: a copy compiled for AVX2 could be the one the linker keeps for every file.
 // The last, partial eight pixels of a span are loaded and stored masked; spans that do not fit
 // lanes go to the portable kernels.
@@ -237,12 +237,87 @@ void Avx2BlendAdditive(Color32* target, const std::uint32_t* source, int count) 
     }
 }
 
+// ---- Sprites -------------------------------------------------------------------------------
+
+// Sprite rows eight pixels at a time: texels fetched one by one (on these short rows faster
+// than a gather), tinted, and blended by blend8 unless all eight are transparent. Rows are
+// short (about 12 pixels), so the last, partial eight are the eight that end the row, loaded
+// before anything of the row is stored: where they overlap pixels already done, both give the
+// same bytes. Rows of 4 to 7 pixels are two overlapping fours in one register; shorter ones are
+// stored masked.
+template <typename Blend8>
+void SpriteRows(const SpriteBlock& block, Blend8 blend8) {
+    const int count = block.count;
+    const std::int32_t* c = block.columns;
+    const __m256i by = _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(block.tint)), _mm256_setzero_si256());
+    const __m256i alphaBytes = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    // The tinted texels at columns a[0..3] and b[0..3] of a row.
+    auto fetch = [&](const int* texels, const std::int32_t* a, const std::int32_t* b) {
+        const __m128i lo = _mm_setr_epi32(texels[a[0]], texels[a[1]], texels[a[2]], texels[a[3]]);
+        const __m128i hi = _mm_setr_epi32(texels[b[0]], texels[b[1]], texels[b[2]], texels[b[3]]);
+        return Modulate8(_mm256_set_m128i(hi, lo), by);
+    };
+    auto rowTexels = [&](int r) { return reinterpret_cast<const int*>(block.texels + block.rowOffsets[r]); };
+    auto rowTarget = [&](int r) { return block.target + static_cast<std::ptrdiff_t>(r) * block.stride; };
+    if (count >= 8) {
+        const int lastAt = count - 8;
+        for (int r = 0; r < block.rows; ++r) {
+            const int* texels = rowTexels(r);
+            Color32* target = rowTarget(r);
+            __m256i* lastOut = reinterpret_cast<__m256i*>(target + lastAt);
+            const __m256i lastS = fetch(texels, c + lastAt, c + lastAt + 4);
+            const __m256i lastD = _mm256_loadu_si256(lastOut);
+            for (int i = 0; i < lastAt; i += 8) {
+                const __m256i s = fetch(texels, c + i, c + i + 4);
+                if (_mm256_testz_si256(s, alphaBytes)) continue;
+                __m256i* out = reinterpret_cast<__m256i*>(target + i);
+                _mm256_storeu_si256(out, blend8(s, _mm256_loadu_si256(out)));
+            }
+            if (!_mm256_testz_si256(lastS, alphaBytes)) _mm256_storeu_si256(lastOut, blend8(lastS, lastD));
+        }
+        return;
+    }
+    if (count >= 4) {
+        const int lastAt = count - 4;
+        for (int r = 0; r < block.rows; ++r) {
+            const __m256i s = fetch(rowTexels(r), c, c + lastAt);
+            if (_mm256_testz_si256(s, alphaBytes)) continue;
+            Color32* target = rowTarget(r);
+            __m128i* first = reinterpret_cast<__m128i*>(target);
+            __m128i* last = reinterpret_cast<__m128i*>(target + lastAt);
+            const __m256i result = blend8(s, _mm256_set_m128i(_mm_loadu_si128(last), _mm_loadu_si128(first)));
+            _mm_storeu_si128(last, _mm256_extracti128_si256(result, 1));
+            _mm_storeu_si128(first, _mm256_castsi256_si128(result));
+        }
+        return;
+    }
+    if (count <= 0) return;
+    // One to three pixels: the last column stands in for the missing ones, which are not stored.
+    const std::int32_t padded[4] = {c[0], c[count > 1 ? 1 : 0], c[count > 2 ? 2 : count - 1], c[count - 1]};
+    const __m256i mask = TailMask(count);
+    for (int r = 0; r < block.rows; ++r) {
+        const __m256i s = fetch(rowTexels(r), padded, padded);
+        if (_mm256_testz_si256(_mm256_and_si256(s, mask), alphaBytes)) continue;
+        int* out = reinterpret_cast<int*>(rowTarget(r));
+        _mm256_maskstore_epi32(out, mask, blend8(s, _mm256_maskload_epi32(out, mask)));
+    }
+}
+
+void Avx2SpriteAlpha(const SpriteBlock& block) {
+    SpriteRows(block, [](__m256i s, __m256i d) { return Alpha8(s, d); });
+}
+
+void Avx2SpriteAdditive(const SpriteBlock& block) {
+    SpriteRows(block, [](__m256i s, __m256i d) { return Additive8(s, d); });
+}
+
 }  // namespace
 
 // The AVX2 table.
 const SpanKernels* Avx2SpanKernels() {
     static const SpanKernels kernels{SimdLevel::Avx2, Avx2Bilinear,   Avx2BilinearRow,  Avx2Point,
-                                     Avx2Modulate,   Avx2BlendAlpha, Avx2BlendAdditive};
+                                     Avx2Modulate,   Avx2BlendAlpha, Avx2BlendAdditive,
+                                     Avx2SpriteAlpha, Avx2SpriteAdditive};
     return &kernels;
 }
 

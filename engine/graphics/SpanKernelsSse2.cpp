@@ -261,37 +261,86 @@ void Sse2Modulate(std::uint32_t* pixels, int count, std::uint32_t tint) {
 // Each pixel's alpha in all four of its 16-bit lanes.
 inline __m128i AlphaLanes(__m128i widened) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(widened, 0xFF), 0xFF); }
 
+// Four source pixels over four target pixels by source alpha.
+inline __m128i Alpha4(__m128i s, __m128i d) {
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
+    const __m128i sLo = _mm_unpacklo_epi8(s, zero), sHi = _mm_unpackhi_epi8(s, zero);
+    const __m128i aLo = AlphaLanes(sLo), aHi = AlphaLanes(sHi);
+    const __m128i lo = Div255x8(_mm_add_epi16(_mm_mullo_epi16(sLo, aLo),
+                                              _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), _mm_sub_epi16(full, aLo))));
+    const __m128i hi = Div255x8(_mm_add_epi16(_mm_mullo_epi16(sHi, aHi),
+                                              _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), _mm_sub_epi16(full, aHi))));
+    return _mm_packus_epi16(lo, hi);
+}
+
+// Four source pixels times their alphas added to four target pixels, saturating.
+inline __m128i Additive4(__m128i s, __m128i d) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i sLo = _mm_unpacklo_epi8(s, zero), sHi = _mm_unpackhi_epi8(s, zero);
+    const __m128i lo = _mm_add_epi16(Div255x8(_mm_mullo_epi16(sLo, AlphaLanes(sLo))), _mm_unpacklo_epi8(d, zero));
+    const __m128i hi = _mm_add_epi16(Div255x8(_mm_mullo_epi16(sHi, AlphaLanes(sHi))), _mm_unpackhi_epi8(d, zero));
+    return _mm_packus_epi16(lo, hi);
+}
+
 // Source over target by source alpha, four pixels at a time.
 void Sse2BlendAlpha(Color32* target, const std::uint32_t* source, int count) {
-    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
     int i = 0;
     for (; i + 4 <= count; i += 4) {
-        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
-        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(target + i));
-        const __m128i sLo = _mm_unpacklo_epi8(s, zero), sHi = _mm_unpackhi_epi8(s, zero);
-        const __m128i aLo = AlphaLanes(sLo), aHi = AlphaLanes(sHi);
-        const __m128i lo = Div255x8(_mm_add_epi16(_mm_mullo_epi16(sLo, aLo),
-                                                  _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), _mm_sub_epi16(full, aLo))));
-        const __m128i hi = Div255x8(_mm_add_epi16(_mm_mullo_epi16(sHi, aHi),
-                                                  _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), _mm_sub_epi16(full, aHi))));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(target + i), _mm_packus_epi16(lo, hi));
+        __m128i* at = reinterpret_cast<__m128i*>(target + i);
+        _mm_storeu_si128(at, Alpha4(_mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i)), _mm_loadu_si128(at)));
     }
     for (; i < count; ++i) target[i] = AlphaPixel(target[i], source[i]);
 }
 
 // Source times its alpha added to the target, saturating, four pixels at a time.
 void Sse2BlendAdditive(Color32* target, const std::uint32_t* source, int count) {
-    const __m128i zero = _mm_setzero_si128();
     int i = 0;
     for (; i + 4 <= count; i += 4) {
-        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
-        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(target + i));
-        const __m128i sLo = _mm_unpacklo_epi8(s, zero), sHi = _mm_unpackhi_epi8(s, zero);
-        const __m128i lo = _mm_add_epi16(Div255x8(_mm_mullo_epi16(sLo, AlphaLanes(sLo))), _mm_unpacklo_epi8(d, zero));
-        const __m128i hi = _mm_add_epi16(Div255x8(_mm_mullo_epi16(sHi, AlphaLanes(sHi))), _mm_unpackhi_epi8(d, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(target + i), _mm_packus_epi16(lo, hi));
+        __m128i* at = reinterpret_cast<__m128i*>(target + i);
+        _mm_storeu_si128(at, Additive4(_mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i)), _mm_loadu_si128(at)));
     }
     for (; i < count; ++i) target[i] = AdditivePixel(target[i], source[i]);
+}
+
+// ---- Sprites -------------------------------------------------------------------------------
+
+// Sprite rows four pixels at a time: the texels fetched one by one, tinted, and blended by
+// blend4 unless all four are transparent; the last few pixels of a row go through onePixel.
+template <typename Blend4, typename OnePixel>
+void SpriteRows(const SpriteBlock& block, Blend4 blend4, OnePixel onePixel) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i by = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(block.tint)), zero);
+    const __m128i alphaBytes = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const std::int32_t* columns = block.columns;
+    for (int r = 0; r < block.rows; ++r) {
+        Color32* target = block.target + static_cast<std::ptrdiff_t>(r) * block.stride;
+        const std::uint32_t* texels = reinterpret_cast<const std::uint32_t*>(block.texels + block.rowOffsets[r]);
+        int i = 0;
+        for (; i + 4 <= block.count; i += 4) {
+            const __m128i s = _mm_setr_epi32(static_cast<int>(texels[columns[i]]), static_cast<int>(texels[columns[i + 1]]),
+                                             static_cast<int>(texels[columns[i + 2]]), static_cast<int>(texels[columns[i + 3]]));
+            const __m128i tinted = _mm_packus_epi16(Div255x8(_mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), by)),
+                                                    Div255x8(_mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), by)));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(tinted, alphaBytes), zero)) == 0xFFFF) continue;
+            __m128i* at = reinterpret_cast<__m128i*>(target + i);
+            _mm_storeu_si128(at, blend4(tinted, _mm_loadu_si128(at)));
+        }
+        for (; i < block.count; ++i) {
+            const std::uint32_t s = ModulatePixel(texels[columns[i]], block.tint);
+            if ((s >> 24) != 0) target[i] = onePixel(target[i], s);
+        }
+    }
+}
+
+void Sse2SpriteAlpha(const SpriteBlock& block) {
+    SpriteRows(
+        block, [](__m128i s, __m128i d) { return Alpha4(s, d); }, [](Color32 d, std::uint32_t s) { return AlphaPixel(d, s); });
+}
+
+void Sse2SpriteAdditive(const SpriteBlock& block) {
+    SpriteRows(
+        block, [](__m128i s, __m128i d) { return Additive4(s, d); },
+        [](Color32 d, std::uint32_t s) { return AdditivePixel(d, s); });
 }
 
 }  // namespace
@@ -299,7 +348,8 @@ void Sse2BlendAdditive(Color32* target, const std::uint32_t* source, int count) 
 // The SSE2 table.
 const SpanKernels* Sse2SpanKernels() {
     static const SpanKernels kernels{SimdLevel::Sse2, Sse2Bilinear,   Sse2BilinearRow,  Sse2Point,
-                                     Sse2Modulate,   Sse2BlendAlpha, Sse2BlendAdditive};
+                                     Sse2Modulate,   Sse2BlendAlpha, Sse2BlendAdditive,
+                                     Sse2SpriteAlpha, Sse2SpriteAdditive};
     return &kernels;
 }
 

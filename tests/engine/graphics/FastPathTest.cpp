@@ -11,11 +11,15 @@
 #include "engine/graphics/PixelSpan.h"
 #include "engine/graphics/Rasterizer.h"
 #include "engine/graphics/Shader.h"
+#include "engine/graphics/SpanKernels.h"
 
 using namespace engine;
 using graphicstest::GraphicsTest;
 using graphicstest::Near;
 using graphicstest::PixelOf;
+using spanfill::BestSimdLevel;
+using spanfill::SimdLevel;
+using spanfill::UseSimdLevel;
 
 namespace {
 
@@ -154,6 +158,57 @@ TEST_F(GraphicsTest, RectanglesCoverExactlyThePixelsOfTheirTwoTriangles) {
         Rasterizer::DrawQuads(asQuads, Viewport{0, 0, 32, 32}, pass, context, quad, 1);
         Rasterizer::DrawTriangles(asTriangles, Viewport{0, 0, 32, 32}, pass, context, quad, 4, indices, 6);
         EXPECT_TRUE(SameImage(asQuads, asTriangles, 0)) << r.x << "," << r.y << " " << r.width << "x" << r.height;
+    }
+}
+
+TEST_F(GraphicsTest, SpritesAreFilledAsTheirRowsWouldBeOneByOne) {
+    // A point-sampled, tinted sprite is filled whole by the sprite kernel, unless the depth
+    // buffer hides part of a row: then that row goes the general way. An opaque column drawn in
+    // front of the sprite's last pixel of every row sends every row the general way; drawn
+    // behind, none. Every other pixel must be the same byte for byte, and the same at every
+    // kernel level.
+    auto texture = Pattern(16, 16);
+    texture->SetFilterMode(FilterMode::Point);
+    struct Case {
+        const char* shader;
+        TextureWrapMode wrap;
+        float x0, y0, x1, y1;
+    };
+    const Case cases[] = {{"Particles/Alpha Blended", TextureWrapMode::Clamp, 3.3f, 5.7f, 44.2f, 41.5f},
+                          {"Particles/Additive", TextureWrapMode::Repeat, 10.5f, 2.25f, 13.75f, 30.0f},
+                          {"Particles/Alpha Blended", TextureWrapMode::Repeat, 7.0f, 7.0f, 9.5f, 9.0f}};
+    const SimdLevel best = BestSimdLevel();
+    for (const Case& c : cases) {
+        texture->SetWrapMode(c.wrap);
+        std::vector<std::unique_ptr<RenderTexture>> results;
+        for (SimdLevel level : {SimdLevel::Portable, SimdLevel::Sse2, SimdLevel::Avx2}) {
+            if (!UseSimdLevel(level)) continue;
+            for (float occluderDepth : {0.9f, 0.1f}) {
+                auto target = Backdrop(48);
+                Material column(Shader::Find("Unlit/Color"));
+                column.SetColor(Color(0.1f, 0.9f, 0.2f, 1));
+                ClipVertex occluder[4];
+                const float right = std::ceil(c.x1 - 0.5f) - 0.5f;  // the sprite's last pixel column, centre
+                QuadCorners(occluder, 48.0f, right - 0.5f, 0.0f, right + 0.5f, 48.0f, occluderDepth, kFlat, Color::white());
+                const int indices[6] = {0, 1, 2, 0, 2, 3};
+                Rasterizer::DrawTriangles(*target, Viewport{0, 0, 48, 48}, *column.GetShader()->Pass(0),
+                                          KernelContext(&column, nullptr), occluder, 4, indices, 6);
+                Material material(Shader::Find(c.shader));
+                material.SetMainTexture(texture.get());
+                material.SetColor(Color(0.9f, 0.7f, 1.0f, 0.8f));
+                material.SetVector("_MainTex_ST", Vector4(1.5f, 2.0f, 0.1f, -0.2f));
+                ClipVertex quad[4];
+                QuadCorners(quad, 48.0f, c.x0, c.y0, c.x1, c.y1, 0.5f, kFlat, Color(1.0f, 0.8f, 0.6f, 0.7f));
+                Rasterizer::DrawQuads(*target, Viewport{0, 0, 48, 48}, *material.GetShader()->Pass(0),
+                                      KernelContext(&material, nullptr), quad, 1);
+                // The column itself differs: paint it over in both.
+                for (int y = 0; y < 48; ++y) target->Row(y)[static_cast<int>(right)] = Color32(0, 0, 0, 255);
+                results.push_back(std::move(target));
+            }
+        }
+        UseSimdLevel(best);
+        for (std::size_t k = 1; k < results.size(); ++k)
+            EXPECT_TRUE(SameImage(*results[0], *results[k], 0)) << c.shader << " at " << c.x0 << "," << c.y0 << ", image " << k;
     }
 }
 

@@ -217,6 +217,58 @@ TEST(SpanKernelsTest, TintsAndBlendsMatchThePortableKernels) {
     EXPECT_EQ(added[0], Color32(255, 228, 128, 255));
 }
 
+TEST(SpanKernelsTest, SpriteRowsAreTheSampleTintAndBlendOfThePortableKernels) {
+    // A texture with transparent texels among the others, sampled at uneven, repeating columns
+    // over rows of 1..37 pixels; a guard ring of target pixels around the block must stay.
+    constexpr int kTexture = 16, kRows = 3, kStride = 48;
+    std::vector<Color32> texels = Texels(kTexture, kTexture);
+    for (std::size_t k = 0; k < texels.size(); k += 3) texels[k].a = 0;
+    const TexelSource source = SourceOf(texels, kTexture, kTexture, false, false);
+    const std::vector<std::uint32_t> backdrop = Noise(kStride * (kRows + 2), 5);
+    const std::uint32_t tints[] = {0xFFFFFFFFu, 0x80FF4010u, 0x01FFFFFFu, 0x00FFFFFFu};
+    // Columns past a row's end point at an opaque texel, so a kernel that reads or writes past
+    // the row shows.
+    std::vector<std::int32_t> columns(48, 1);
+    const std::int32_t rowOffsets[kRows] = {3 * kTexture, 0, 15 * kTexture};
+    for (int count = 1; count <= 37; ++count) {
+        for (int i = 0; i < count; ++i) columns[static_cast<std::size_t>(i)] = (i * 7 + i * i / 5) % kTexture;
+        for (std::uint32_t tint : tints)
+            for (bool additive : {false, true}) {
+                auto run = [&](const SpanKernels& kernels) {
+                    std::vector<Color32> target(backdrop.size());
+                    for (std::size_t k = 0; k < backdrop.size(); ++k) target[k] = FromBits(backdrop[k]);
+                    SpriteBlock block;
+                    block.target = target.data() + kStride + 5;
+                    block.stride = kStride;
+                    block.texels = source.texels;
+                    block.columns = columns.data();
+                    block.rowOffsets = rowOffsets;
+                    block.count = count;
+                    block.rows = kRows;
+                    block.tint = tint;
+                    (additive ? kernels.spriteAdditive : kernels.spriteAlpha)(block);
+                    return target;
+                };
+                // The reference: point samples, the tint, then the blend, row by row.
+                std::vector<Color32> expected(backdrop.size());
+                for (std::size_t k = 0; k < backdrop.size(); ++k) expected[k] = FromBits(backdrop[k]);
+                for (int r = 0; r < kRows; ++r) {
+                    std::vector<std::uint32_t> samples(static_cast<std::size_t>(count));
+                    for (int i = 0; i < count; ++i)
+                        samples[static_cast<std::size_t>(i)] = Bits(texels[static_cast<std::size_t>(rowOffsets[r] + columns[static_cast<std::size_t>(i)])]);
+                    PortableModulate(samples.data(), count, tint);
+                    Color32* row = expected.data() + kStride * (r + 1) + 5;
+                    (additive ? PortableBlendAdditive : PortableBlendAlpha)(row, samples.data(), count);
+                }
+                ASSERT_EQ(run(PortableSpanKernels()), expected) << "portable count " << count << " tint " << std::hex << tint;
+                for (const SpanKernels* level : VectorLevels())
+                    ASSERT_EQ(run(*level), expected)
+                        << SimdLevelName(level->level) << (additive ? " additive" : " alpha") << " count " << count << " tint "
+                        << std::hex << tint;
+            }
+    }
+}
+
 TEST_F(GraphicsTest, PerspectiveDrawsAreTheSameAtEveryLevel) {
     // A ground plane tilted away to near the horizon (w from 1 to 40), through the rasterizer's
     // integer perspective path, repeat and clamp, bilinear and point, blended and tinted.
