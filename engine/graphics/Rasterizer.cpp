@@ -658,24 +658,27 @@ void FillSprite(const DrawJob& job, const SetupTriangle& t, int y0, int y1, Span
     // u follows x alone: every row samples the same texel columns.
     const float u0 = t.uOverW.At(px, static_cast<float>(y0) + 0.5f) * su + ou;
     const std::int64_t x = spanfill::ToFixed(u0 * tw - 0.0f), dx = spanfill::ToFixedStep(t.uOverW.dx * su * tw);
-    for (int i = 0; i < count; ++i) sprite.columns[static_cast<std::size_t>(i)] = texture.WrapX((x + dx * i) >> 16);
+    std::int32_t* columns = sprite.columns.data();
+    std::int32_t* rowOffsets = sprite.rowOffsets.data();
+    for (int i = 0; i < count; ++i) columns[i] = texture.WrapX((x + dx * i) >> 16);
+    // Each row's texture row as FillFast finds it: v in floats, then to fixed point.
     for (int r = 0; r < rows; ++r) {
         const float v0 = t.vOverW.At(px, static_cast<float>(y0 + r) + 0.5f) * sv + ov;
-        sprite.rowOffsets[static_cast<std::size_t>(r)] = texture.WrapY(spanfill::ToFixed(v0 * th - 0.0f) >> 16) * texture.width;
+        rowOffsets[r] = texture.WrapY(spanfill::ToFixed(v0 * th - 0.0f) >> 16) * texture.width;
     }
     const spanfill::SpanKernels& kernels = spanfill::ActiveSpanKernels();
     const spanfill::SpriteFunction blend = job.pass->blend == BlendMode::Additive ? kernels.spriteAdditive : kernels.spriteAlpha;
     spanfill::SpriteBlock block;
     block.stride = width;
     block.texels = texture.texels;
-    block.columns = sprite.columns.data();
+    block.columns = columns;
     block.count = count;
     block.tint = t.constant;
     // Rows first..last - 1 through the kernel.
     auto blendRows = [&](int first, int last) {
         if (first >= last) return;
         block.target = job.colour + static_cast<std::size_t>(y0 + first) * width + t.minX;
-        block.rowOffsets = sprite.rowOffsets.data() + first;
+        block.rowOffsets = rowOffsets + first;
         block.rows = last - first;
         blend(block);
     };

@@ -185,10 +185,13 @@ struct TexelSource {
 };
 
 // A float texel position as 16.16 fixed point, kept far from overflow (NaN reads as 0).
+// (Written without branches: it runs once per row of every sprite.)
 inline std::int64_t ToFixed(float value) {
-    if (!(value == value)) return 0;
-    value = value > 1.0e12f ? 1.0e12f : (value < -1.0e12f ? -1.0e12f : value);
-    return static_cast<std::int64_t>(static_cast<double>(value) * 65536.0 + (value >= 0 ? 0.5 : -0.5));
+    value = value == value ? value : 0.0f;
+    value = value > 1.0e12f ? 1.0e12f : value;
+    value = value < -1.0e12f ? -1.0e12f : value;
+    const double half = value >= 0.0f ? 0.5 : -0.5;
+    return static_cast<std::int64_t>(static_cast<double>(value) * 65536.0 + half);
 }
 
 // A float step per pixel in texels as 16.16, at most a million texels a pixel either way, so
