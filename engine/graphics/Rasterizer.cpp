@@ -660,11 +660,23 @@ void FillSprite(const DrawJob& job, const SetupTriangle& t, int y0, int y1, Span
     const std::int64_t x = spanfill::ToFixed(u0 * tw - 0.0f), dx = spanfill::ToFixedStep(t.uOverW.dx * su * tw);
     std::int32_t* columns = sprite.columns.data();
     std::int32_t* rowOffsets = sprite.rowOffsets.data();
-    for (int i = 0; i < count; ++i) columns[i] = texture.WrapX((x + dx * i) >> 16);
+    // (WrapX and WrapY written out, one loop per wrap mode: these loops run for every sprite.)
+    std::int64_t position = x;
+    if (texture.repeat) {
+        for (int i = 0; i < count; ++i, position += dx) columns[i] = static_cast<std::int32_t>((position >> 16) & texture.maskX);
+    } else {
+        for (int i = 0; i < count; ++i, position += dx) {
+            const std::int64_t column = position >> 16;
+            columns[i] = static_cast<std::int32_t>(column < 0 ? 0 : (column > texture.maskX ? texture.maskX : column));
+        }
+    }
     // Each row's texture row as FillFast finds it: v in floats, then to fixed point.
+    const float vx = t.vOverW.c + t.vOverW.dx * px;
     for (int r = 0; r < rows; ++r) {
-        const float v0 = t.vOverW.At(px, static_cast<float>(y0 + r) + 0.5f) * sv + ov;
-        rowOffsets[r] = texture.WrapY(spanfill::ToFixed(v0 * th - 0.0f) >> 16) * texture.width;
+        const float v0 = (vx + t.vOverW.dy * (static_cast<float>(y0 + r) + 0.5f)) * sv + ov;
+        const std::int64_t row = spanfill::ToFixed(v0 * th - 0.0f) >> 16;
+        const std::int64_t wrapped = texture.repeat ? (row & texture.maskY) : (row < 0 ? 0 : (row > texture.maskY ? texture.maskY : row));
+        rowOffsets[r] = static_cast<std::int32_t>(wrapped) * texture.width;
     }
     const spanfill::SpanKernels& kernels = spanfill::ActiveSpanKernels();
     const spanfill::SpriteFunction blend = job.pass->blend == BlendMode::Additive ? kernels.spriteAdditive : kernels.spriteAlpha;
