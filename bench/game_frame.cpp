@@ -13,6 +13,8 @@
 // at the memory's speed with the same threads (bench/MemoryFloor.h, floor_ms), with cache_ms the
 // same write into a frame that stays in the cache, and restored_share, the part of the screen
 // the backdrop's restore copied in the median frame.
+// Each benchmark times 120 frames a repetition; the environment variable BENCH_ITERS sets
+// another count (a profile wants thousands).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
