@@ -322,29 +322,39 @@ inline void PortableBlendAdditive(Color32* target, const std::uint32_t* source, 
 // blended in one pass and one call: the same bytes as PortablePoint, PortableModulate and the blend. Pixels
 // whose tinted alpha is 0 are left as they are, which is what blending them gives.
 
-// The sprite's texels times the tint, over the target.
-inline void PortableSpriteAlpha(const SpriteBlock& block) {
+// The sprite's rows, two pixels at a time in 16-bit lanes (the web build's kernels), the odd
+// one alone; additive adds the tinted texel times its alpha, saturating, instead of blending.
+inline void PortableSpriteRows(const SpriteBlock& block, bool additive) {
+    const std::uint32_t tints[2] = {block.tint, block.tint};
+    const Lanes2 by = Load2(tints);
     for (int r = 0; r < block.rows; ++r) {
         Color32* target = block.target + static_cast<std::ptrdiff_t>(r) * block.stride;
         const Color32* row = block.texels + block.rowOffsets[r];
-        for (int i = 0; i < block.count; ++i) {
+        int i = 0;
+        for (; i + 2 <= block.count; i += 2) {
+            const std::uint32_t texels[2] = {Bits(row[block.columns[i]]), Bits(row[block.columns[i + 1]])};
+            const Lanes2 s = Div255(Load2(texels) * by);
+            if (s[3] == 0 && s[7] == 0) continue;
+            const Lanes2 a = __builtin_shufflevector(s, s, 3, 3, 3, 3, 7, 7, 7, 7);
+            if (additive) {
+                const Lanes2 sum = Div255(s * a) + Load2(target + i);
+                Store2(target + i, sum > 255 ? Lanes2{} + 255 : sum);
+            } else {
+                Store2(target + i, Div255(s * a + Load2(target + i) * (255 - a)));
+            }
+        }
+        if (i < block.count) {
             const std::uint32_t s = ModulatePixel(Bits(row[block.columns[i]]), block.tint);
-            if ((s >> 24) != 0) target[i] = AlphaPixel(target[i], s);
+            if ((s >> 24) != 0) target[i] = additive ? AdditivePixel(target[i], s) : AlphaPixel(target[i], s);
         }
     }
 }
 
+// The sprite's texels times the tint, over the target.
+inline void PortableSpriteAlpha(const SpriteBlock& block) { PortableSpriteRows(block, false); }
+
 // The same, added to the target by the tinted alpha, saturating.
-inline void PortableSpriteAdditive(const SpriteBlock& block) {
-    for (int r = 0; r < block.rows; ++r) {
-        Color32* target = block.target + static_cast<std::ptrdiff_t>(r) * block.stride;
-        const Color32* row = block.texels + block.rowOffsets[r];
-        for (int i = 0; i < block.count; ++i) {
-            const std::uint32_t s = ModulatePixel(Bits(row[block.columns[i]]), block.tint);
-            if ((s >> 24) != 0) target[i] = AdditivePixel(target[i], s);
-        }
-    }
-}
+inline void PortableSpriteAdditive(const SpriteBlock& block) { PortableSpriteRows(block, true); }
 
 // ---- Sampling ------------------------------------------------------------------------------
 
