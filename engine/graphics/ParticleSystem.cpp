@@ -21,6 +21,15 @@ constexpr float kGravity = 9.81f;  // world units per second squared
 constexpr int kVertexChunk = 512;  // particles per chunk of vertex building on the worker pool
 constexpr int kBirthChunk = 512;   // particles per chunk of a batch emission on the worker pool
 
+// One coordinate of `count` particles: the rate loses `loss` first (gravity on y), then the
+// value moves by the rate over `seconds`.
+void MoveAlong(float* values, float* rates, float seconds, float loss, std::size_t count) {
+    for (std::size_t k = 0; k < count; ++k) {
+        rates[k] -= loss;
+        values[k] += rates[k] * seconds;
+    }
+}
+
 // A range's value for a uniform draw t, as every drawn setting maps it.
 float ValueAt(const MinMaxFloat& range, float t) { return range.min + (range.max - range.min) * t; }
 
@@ -358,20 +367,21 @@ void ParticleSystem::Simulate(float seconds) {
     EnsureCapacity();
     if (paused || seconds <= 0.0f) return;
     const float fall = kGravity * settings.gravityModifier * seconds;
+    // Through plain pointers, so the loops need not reload each vector's storage after a store.
     const std::size_t live = static_cast<std::size_t>(count);
-    bool anyDied = false;
+    float* const ages = age.data();
+    const float* const lifetimes = lifetime.data();
+    int dying = 0;  // a count, not a flag: the loop then vectorises
     for (std::size_t k = 0; k < live; ++k) {
-        age[k] += seconds;
-        anyDied |= age[k] >= lifetime[k];
+        ages[k] += seconds;
+        dying += ages[k] >= lifetimes[k] ? 1 : 0;
     }
-    for (std::size_t k = 0; k < live; ++k) {
-        vy[k] -= fall;
-        px[k] += vx[k] * seconds;
-        py[k] += vy[k] * seconds;
-        pz[k] += vz[k] * seconds;
-        rotation[k] += spin[k] * seconds;
-    }
-    if (anyDied) {
+    // One loop per pair of arrays: few enough pointers for the compiler to check them for overlap.
+    MoveAlong(py.data(), vy.data(), seconds, fall, live);
+    MoveAlong(px.data(), vx.data(), seconds, 0.0f, live);
+    MoveAlong(pz.data(), vz.data(), seconds, 0.0f, live);
+    MoveAlong(rotation.data(), spin.data(), seconds, 0.0f, live);
+    if (dying > 0) {
         for (int i = 0; i < count;) {
             const std::size_t k = static_cast<std::size_t>(i);
             if (age[k] >= lifetime[k]) Kill(i);
