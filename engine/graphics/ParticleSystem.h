@@ -164,7 +164,8 @@ public:
     void Emit(int count);
     // count particles with overrides.
     void Emit(const EmitParams& params, int count);
-    // batch.count particles, built over the worker pool; beyond MaxParticles none.
+    // batch.count particles, built over the worker pool (so not from one of its jobs); beyond
+    // MaxParticles none.
     void Emit(const EmitBatch& batch);
 
     // ---- Simulation ------------------------------------------------------------------------
