@@ -145,24 +145,19 @@ void PeeJet::StopStateChangeIfExists() {
 
 // ---- Particles -----------------------------------------------------------------------------
 
-// One particle at a time: draws in the order size, x, y, z. The draws of all of them are taken
-// first, in that order, under one lock of the random source (thousands a frame).
+// Every particle draws in the order size, x, y, z. The draws of all of them are taken first,
+// in that order, under one lock of the random source (thousands a frame); the particle system
+// builds the batch from them over the worker pool.
 void PeeJet::Emit() {
     if (particlesToSpawn <= 0) return;
-    engine::ParticleSystem& particles = *peeParticles;
-    engine::EmitParams params;
-    params.applyShapeToPosition = true;
     draws.resize(static_cast<std::size_t>(particlesToSpawn) * 4);
     runtime::Random::Values01(draws.data(), static_cast<int>(draws.size()));
-    const float reach = particleDisplacement;
-    for (int i = 0; i < particlesToSpawn; ++i) {
-        const float* t = &draws[static_cast<std::size_t>(i) * 4];
-        params.startSize = runtime::Random::RangeAt(particleMinSize, particleMaxSize, t[0]);
-        params.position = engine::Vector3(runtime::Random::RangeAt(-reach, reach, t[1]),
-                                          runtime::Random::RangeAt(-reach, reach, t[2]),
-                                          runtime::Random::RangeAt(-reach, reach, t[3]));
-        particles.Emit(params, 1);
-    }
+    engine::EmitBatch batch;
+    batch.count = particlesToSpawn;
+    batch.draws = draws.data();
+    batch.startSize = engine::MinMaxFloat(particleMinSize, particleMaxSize);
+    batch.offset = engine::MinMaxFloat(-particleDisplacement, particleDisplacement);
+    peeParticles->Emit(batch);
 }
 
 void PeeJet::ShowTrajectory() {

@@ -10,6 +10,8 @@
 #include "engine/graphics/Rasterizer.h"
 #include "engine/graphics/Shader.h"
 #include "engine/graphics/WorkerPool.h"
+#include "runtime/Errors.h"
+#include "runtime/Random.h"
 
 namespace engine {
 
@@ -17,6 +19,19 @@ namespace {
 
 constexpr float kGravity = 9.81f;  // world units per second squared
 constexpr int kVertexChunk = 512;  // particles per chunk of vertex building on the worker pool
+constexpr int kBirthChunk = 512;   // particles per chunk of a batch emission on the worker pool
+
+// One coordinate of `count` particles: the rate loses `loss` first (gravity on y), then the
+// value moves by the rate over `seconds`.
+void MoveAlong(float* values, float* rates, float seconds, float loss, std::size_t count) {
+    for (std::size_t k = 0; k < count; ++k) {
+        rates[k] -= loss;
+        values[k] += rates[k] * seconds;
+    }
+}
+
+// A range's value for a uniform draw t, as every drawn setting maps it.
+float ValueAt(const MinMaxFloat& range, float t) { return range.min + (range.max - range.min) * t; }
 
 // The material drawn with when the renderer has none.
 const Material& DefaultParticleMaterial() {
@@ -102,29 +117,57 @@ float ParticleSystem::Draw01() { return std::uniform_real_distribution<float>(0.
 
 float ParticleSystem::DrawRange(const MinMaxFloat& range) {
     if (range.min == range.max) return range.min;
-    return range.min + (range.max - range.min) * Draw01();
+    return ValueAt(range, Draw01());
 }
 
-// A birth point and direction of the shape, in the system's local space.
+// Draws of the shape point: the Cone two (radius, angle), a mesh vertex one, the Point none.
+int ParticleSystem::ShapeDrawCount() const {
+    switch (settings.shape) {
+        case ParticleShape::Cone:
+            return 2;
+        case ParticleShape::MeshVertices: {
+            const Mesh* mesh = shapeMesh.Get();
+            return mesh != nullptr && mesh->VertexCount() > 0 ? 1 : 0;
+        }
+        case ParticleShape::Point:
+        case ParticleShape::Sphere:
+            return 0;
+    }
+    return 0;
+}
+
+// A birth point and direction of the shape, in the system's local space. The Sphere rejects
+// points outside it, so it draws as often as it needs; every other shape draws a fixed count.
 void ParticleSystem::ShapePoint(Vector3& position, Vector3& direction, float& alongShape) {
+    if (settings.shape != ParticleShape::Sphere) {
+        float draws[2];
+        const int n = ShapeDrawCount();
+        for (int k = 0; k < n; ++k) draws[k] = Draw01();
+        ShapePointFrom(draws, position, direction, alongShape);
+        return;
+    }
+    alongShape = 0.0f;
+    Vector3 p;
+    do {
+        p = Vector3(Draw01() * 2.0f - 1.0f, Draw01() * 2.0f - 1.0f, Draw01() * 2.0f - 1.0f);
+    } while (Vector3::Dot(p, p) > 1.0f);
+    position = p * settings.radius;
+    direction = p.Normalized();
+    if (Vector3::Dot(direction, direction) == 0.0f) direction = Vector3(0.0f, 0.0f, 1.0f);
+}
+
+// The point and direction for draws taken beforehand (ShapeDrawCount of them).
+void ParticleSystem::ShapePointFrom(const float* draws, Vector3& position, Vector3& direction,
+                                    float& alongShape) const {
     alongShape = 0.0f;
     switch (settings.shape) {
         case ParticleShape::Point:
+        case ParticleShape::Sphere:  // never asked: ShapePoint draws the Sphere itself
             position = Vector3();
             direction = Vector3(0.0f, 0.0f, 1.0f);
             return;
-        case ParticleShape::Sphere: {
-            Vector3 p;
-            do {
-                p = Vector3(Draw01() * 2.0f - 1.0f, Draw01() * 2.0f - 1.0f, Draw01() * 2.0f - 1.0f);
-            } while (Vector3::Dot(p, p) > 1.0f);
-            position = p * settings.radius;
-            direction = p.Normalized();
-            if (Vector3::Dot(direction, direction) == 0.0f) direction = Vector3(0.0f, 0.0f, 1.0f);
-            return;
-        }
         case ParticleShape::Cone: {
-            const float r = std::sqrt(Draw01()), theta = Draw01() * 2.0f * kPi;
+            const float r = std::sqrt(draws[0]), theta = draws[1] * 2.0f * kPi;
             const float x = r * std::cos(theta), y = r * std::sin(theta);
             position = Vector3(x * settings.radius, y * settings.radius, 0.0f);
             const float spread = std::tan(std::clamp(settings.angle, 0.0f, 89.0f) * kDeg2Rad);
@@ -139,7 +182,7 @@ void ParticleSystem::ShapePoint(Vector3& position, Vector3& direction, float& al
                 return;
             }
             const int n = mesh->VertexCount();
-            const int index = std::min(n - 1, static_cast<int>(Draw01() * static_cast<float>(n)));
+            const int index = std::min(n - 1, static_cast<int>(draws[0] * static_cast<float>(n)));
             position = mesh->Vertices()[static_cast<std::size_t>(index)];
             alongShape = n > 1 ? static_cast<float>(index) / static_cast<float>(n - 1) : 0.0f;
             const auto& normals = mesh->Normals();
@@ -203,6 +246,109 @@ void ParticleSystem::Emit(const EmitParams& params, int emitCount) {
     for (int k = 0; k < emitCount && count < capacity; ++k) SpawnOne(&params);
 }
 
+// What a particle born on the shape draws, in SpawnOne's order, when its size is given.
+ParticleSystem::DrawLayout ParticleSystem::LayoutOfDraws() const {
+    DrawLayout layout;
+    layout.shape = ShapeDrawCount();
+    layout.speed = !(settings.startSpeed.min == settings.startSpeed.max);
+    layout.lifetime = !(settings.startLifetime.min == settings.startLifetime.max);
+    layout.rotation = !(settings.startRotation.min == settings.startRotation.max);
+    layout.spin = !(settings.angularVelocity.min == settings.angularVelocity.max);
+    layout.colour = !settings.startColorChoices.empty();
+    return layout;
+}
+
+// SpawnOne's steps for a shape point plus an offset and a given size, on draws already taken.
+// Safe on any thread: it reads the settings and the mesh and writes pool slot `slot` alone.
+void ParticleSystem::BirthFromDraws(std::size_t slot, const DrawLayout& layout, const float* draws,
+                                    const EmitBatch& batch, int index, const Matrix4x4* toWorld) {
+    Vector3 position, direction;
+    float alongShape = 0.0f;
+    ShapePointFrom(draws, position, direction, alongShape);
+    draws += layout.shape;
+    const float speed = layout.speed ? ValueAt(settings.startSpeed, *draws++) : settings.startSpeed.min;
+    Vector3 velocity = direction * speed;
+    if (toWorld != nullptr) {
+        position = toWorld->MultiplyPoint3x4(position);
+        velocity = toWorld->MultiplyVector(velocity);
+    }
+    const float* own = batch.draws + static_cast<std::size_t>(index) * 4;
+    const Vector3 offset(runtime::Random::RangeAt(batch.offset.min, batch.offset.max, own[1]),
+                         runtime::Random::RangeAt(batch.offset.min, batch.offset.max, own[2]),
+                         runtime::Random::RangeAt(batch.offset.min, batch.offset.max, own[3]));
+    position = position + offset;
+    px[slot] = position.x;
+    py[slot] = position.y;
+    pz[slot] = position.z;
+    vx[slot] = velocity.x;
+    vy[slot] = velocity.y;
+    vz[slot] = velocity.z;
+    age[slot] = 0.0f;
+    lifetime[slot] = layout.lifetime ? ValueAt(settings.startLifetime, *draws++) : settings.startLifetime.min;
+    size[slot] = runtime::Random::RangeAt(batch.startSize.min, batch.startSize.max, own[0]);
+    rotation[slot] = layout.rotation ? ValueAt(settings.startRotation, *draws++) : settings.startRotation.min;
+    spin[slot] = layout.spin ? ValueAt(settings.angularVelocity, *draws++) : settings.angularVelocity.min;
+    if (layout.colour) {
+        const std::size_t n = settings.startColorChoices.size();
+        color[slot] = settings.startColorChoices[std::min(n - 1, static_cast<std::size_t>(*draws * static_cast<float>(n)))];
+    } else {
+        color[slot] = settings.startColor;
+    }
+    const bool onMesh = settings.shape == ParticleShape::MeshVertices;
+    if (onMesh && settings.colorAlongShapeEnabled) color[slot] = color[slot] * settings.colorAlongShape.Evaluate(alongShape);
+    if (onMesh && settings.sizeAlongShapeEnabled) size[slot] *= settings.sizeAlongShape.Evaluate(alongShape);
+}
+
+// The Sphere's draw count per particle is not fixed, so its batch goes one particle at a time.
+void ParticleSystem::EmitOneByOne(const EmitBatch& batch, int taken) {
+    EmitParams params;
+    params.applyShapeToPosition = true;
+    for (int i = 0; i < taken; ++i) {
+        const float* own = batch.draws + static_cast<std::size_t>(i) * 4;
+        params.startSize = runtime::Random::RangeAt(batch.startSize.min, batch.startSize.max, own[0]);
+        params.position = Vector3(runtime::Random::RangeAt(batch.offset.min, batch.offset.max, own[1]),
+                                  runtime::Random::RangeAt(batch.offset.min, batch.offset.max, own[2]),
+                                  runtime::Random::RangeAt(batch.offset.min, batch.offset.max, own[3]));
+        SpawnOne(&params);
+    }
+}
+
+// The draws of the particles the pool takes come first, on this thread and in one-at-a-time
+// order (all are uniform 0..1 draws, so a particle's are simply the next few of the source);
+// then chunks of particles are built over the worker pool, each into its own slots.
+void ParticleSystem::Emit(const EmitBatch& batch) {
+    if (batch.count > 0 && batch.draws == nullptr) throw runtime::ArgumentError("Emit: a batch without its draws");
+    EnsureCapacity();
+    const int taken = std::min(batch.count, capacity - count);
+    if (taken <= 0) return;
+    if (settings.shape == ParticleShape::Sphere) {
+        EmitOneByOne(batch, taken);
+        return;
+    }
+    const DrawLayout layout = LayoutOfDraws();
+    const std::size_t perParticle = static_cast<std::size_t>(layout.PerParticle());
+    birthDraws.resize(static_cast<std::size_t>(taken) * perParticle);
+    for (float& draw : birthDraws) draw = Draw01();
+    struct Job {
+        const DrawLayout& layout;
+        const EmitBatch& batch;
+        const Matrix4x4* toWorld;  // null in local space
+        std::size_t perParticle;
+        int first, taken;          // the first slot, the particles
+    };
+    const Job job{layout, batch,
+                  settings.simulationSpace == SimulationSpace::World ? &transform()->LocalToWorldMatrix() : nullptr,
+                  perParticle, count, taken};
+    const int chunks = (taken + kBirthChunk - 1) / kBirthChunk;
+    Graphics::Workers().Run(chunks, [this, &job](int chunk) {
+        const int begin = chunk * kBirthChunk, end = std::min(job.taken, begin + kBirthChunk);
+        for (int i = begin; i < end; ++i)
+            BirthFromDraws(static_cast<std::size_t>(job.first + i), job.layout,
+                           birthDraws.data() + static_cast<std::size_t>(i) * job.perParticle, job.batch, i, job.toWorld);
+    });
+    count += taken;
+}
+
 // ---- Simulation ----------------------------------------------------------------------------
 
 // The last live particle takes the dead one's place.
@@ -214,24 +360,33 @@ void ParticleSystem::Kill(int index) {
     rotation[i] = rotation[last]; spin[i] = spin[last]; color[i] = color[last];
 }
 
-// Ages and moves the living, then emits what the rate and burst owe.
+// Ages and moves the living, then emits what the rate and burst owe. Ageing and moving run as
+// plain loops over the arrays; only when some particle died does a second pass remove them,
+// leaving the same particles in the same order as removing each as it is found.
 void ParticleSystem::Simulate(float seconds) {
     EnsureCapacity();
     if (paused || seconds <= 0.0f) return;
     const float fall = kGravity * settings.gravityModifier * seconds;
-    for (int i = 0; i < count;) {
-        const std::size_t k = static_cast<std::size_t>(i);
-        age[k] += seconds;
-        if (age[k] >= lifetime[k]) {
-            Kill(i);
-            continue;
+    // Through plain pointers, so the loops need not reload each vector's storage after a store.
+    const std::size_t live = static_cast<std::size_t>(count);
+    float* const ages = age.data();
+    const float* const lifetimes = lifetime.data();
+    int dying = 0;  // a count, not a flag: the loop then vectorises
+    for (std::size_t k = 0; k < live; ++k) {
+        ages[k] += seconds;
+        dying += ages[k] >= lifetimes[k] ? 1 : 0;
+    }
+    // One loop per pair of arrays: few enough pointers for the compiler to check them for overlap.
+    MoveAlong(py.data(), vy.data(), seconds, fall, live);
+    MoveAlong(px.data(), vx.data(), seconds, 0.0f, live);
+    MoveAlong(pz.data(), vz.data(), seconds, 0.0f, live);
+    MoveAlong(rotation.data(), spin.data(), seconds, 0.0f, live);
+    if (dying > 0) {
+        for (int i = 0; i < count;) {
+            const std::size_t k = static_cast<std::size_t>(i);
+            if (age[k] >= lifetime[k]) Kill(i);
+            else ++i;
         }
-        vy[k] -= fall;
-        px[k] += vx[k] * seconds;
-        py[k] += vy[k] * seconds;
-        pz[k] += vz[k] * seconds;
-        rotation[k] += spin[k] * seconds;
-        ++i;
     }
     if (!emitting) return;
     if (!burstDone) {
@@ -264,6 +419,8 @@ float ParticleSystem::ParticleSize(int index) const {
     if (!settings.sizeOverLifetimeEnabled) return size[i];
     return size[i] * settings.sizeOverLifetime.Evaluate(lifetime[i] > 0.0f ? age[i] / lifetime[i] : 1.0f);
 }
+
+float ParticleSystem::ParticleLifetime(int index) const { return lifetime[static_cast<std::size_t>(index)]; }
 
 Color ParticleSystem::ParticleColor(int index) const {
     const std::size_t i = static_cast<std::size_t>(index);

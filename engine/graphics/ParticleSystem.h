@@ -10,6 +10,10 @@
 // sizeAlongShape), applied at birth. Positions live in world space or in
 // the system's local space (SimulationSpace). The random source is the system's own, seeded
 // with SetRandomSeed.
+//
+// A batch emission (Emit(const EmitBatch&)) takes every random draw its particles need on the
+// calling thread, in the order one-at-a-time emission takes them, then builds the particles in
+// chunks over the graphics worker pool: the same seed gives the same particles either way.
 #pragma once
 
 #include <cstdint>
@@ -118,6 +122,18 @@ struct EmitParams {
     std::optional<float> rotation;         // degrees
 };
 
+// A batch for Emit(const EmitBatch&): each particle sits at an offset from a point of the shape
+// and has its own start size, both from unit draws (0..1) the caller has taken, four a
+// particle in the order size, offset x, y, z, each mapped onto its range the way
+// runtime::Random::RangeAt maps a draw. Everything else comes from the settings. The same as
+// EmitParams{position = offset, applyShapeToPosition = true, startSize = size}, one at a time.
+struct EmitBatch {
+    int count = 0;                  // particles wanted
+    const float* draws = nullptr;   // 4 * count unit draws: size, offset x, y, z
+    MinMaxFloat startSize;          // the size draw's range
+    MinMaxFloat offset;             // each offset axis draw's range
+};
+
 class ParticleSystem : public CopyableComponent<ParticleSystem, Renderer> {
 public:
     ParticleSystem();
@@ -148,6 +164,9 @@ public:
     void Emit(int count);
     // count particles with overrides.
     void Emit(const EmitParams& params, int count);
+    // batch.count particles, built over the worker pool (so not from one of its jobs); beyond
+    // MaxParticles none.
+    void Emit(const EmitBatch& batch);
 
     // ---- Simulation ------------------------------------------------------------------------
 
@@ -158,6 +177,7 @@ public:
     Vector3 ParticlePosition(int index) const;
     float ParticleSize(int index) const;
     Color ParticleColor(int index) const;
+    float ParticleLifetime(int index) const;                          // seconds it was born with
 
     // ---- Component -------------------------------------------------------------------------
 
@@ -166,10 +186,30 @@ public:
     void Draw(const RenderContext& context) override;
 
 private:
+    // The draws a new particle born on the shape takes when the settings vary a value, in the
+    // order they are drawn; every one is a uniform 0..1 draw of the system's source.
+    struct DrawLayout {
+        int shape = 0;                            // shape point: 0 (Point), 1 (mesh vertex), 2 (Cone)
+        bool speed = false;                       // startSpeed is a range
+        bool lifetime = false;                    // startLifetime is a range
+        bool rotation = false;                    // startRotation is a range
+        bool spin = false;                        // angularVelocity is a range
+        bool colour = false;                      // one of startColorChoices
+        int PerParticle() const { return shape + speed + lifetime + rotation + spin + colour; }
+    };
+
     void EnsureCapacity();                        // pool sized to maxParticles
     void SpawnOne(const EmitParams* params);      // one particle into the pool
     // A birth point and direction; alongShape: 0..1 position on a mesh's vertex order (else 0).
     void ShapePoint(Vector3& position, Vector3& direction, float& alongShape);
+    // The same from its draws already taken (any shape but the Sphere).
+    void ShapePointFrom(const float* draws, Vector3& position, Vector3& direction, float& alongShape) const;
+    int ShapeDrawCount() const;                   // draws of ShapePointFrom
+    DrawLayout LayoutOfDraws() const;             // for the current settings
+    // Batch particle `index` into pool slot `slot`, from its draws, as SpawnOne would make it.
+    void BirthFromDraws(std::size_t slot, const DrawLayout& layout, const float* draws, const EmitBatch& batch,
+                        int index, const Matrix4x4* toWorld);
+    void EmitOneByOne(const EmitBatch& batch, int taken);  // the Sphere's batch
     void Kill(int index);                         // swap with the last live particle
     float Draw01();                               // uniform 0..1
     float DrawRange(const MinMaxFloat& range);    // uniform min..max
@@ -193,6 +233,7 @@ private:
     std::vector<float> size;               // start size
     std::vector<float> rotation, spin;     // degrees, degrees per second
     std::vector<Color> color;              // start colour
+    std::vector<float> birthDraws;         // a batch's random draws; keeps its largest size
 };
 
 }  // namespace engine

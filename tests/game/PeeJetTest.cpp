@@ -11,6 +11,7 @@
 #include "engine/core/HeadlessRunner.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/graphics/Graphics.h"
 #include "engine/graphics/ParticleSystem.h"
 #include "game/PeeJet.h"
 #include "runtime/Random.h"
@@ -224,6 +225,49 @@ TEST_F(PeeJetTest, EmittedParticlesTakeSizesFromTheirRange) {
         ASSERT_GE(particles->ParticleSize(i), 0.5f);
         ASSERT_LE(particles->ParticleSize(i), 0.6f);
     }
+}
+
+// A running jet's frame of particles, on one thread and on four, is what emitting them one at a
+// time gives from the same seeds: on the jet's curve, each at a shape point plus an offset with a
+// size, from the draws size, x, y, z of every particle in turn.
+TEST_F(PeeJetTest, RunningJetEmitsWhatOneAtATimeEmissionGivesOnAnyThreadCount) {
+    PeeJet* jet = MakeJet();
+    const Vector3 target(3, 1, 2);
+    GrowFully(jet, target);
+    jet->Pee(target);  // rebuild on the final target
+    engine::ParticleSystem* reference = engine::SceneObject::Create("Reference")->AddComponent<engine::ParticleSystem>();
+    PeeJet::ApplyStreamLook(*reference);
+    PeeJet::PlaceParticlesForSwappedStorage(*reference);
+    reference->Settings().shape = engine::ParticleShape::MeshVertices;
+    reference->SetShapeMesh(jet->EmitterMesh());
+    for (int threads : {1, 4}) {
+        engine::Graphics::SetThreadCount(threads);
+        particles->SetRandomSeed(31);
+        runtime::Random::InitState(12);
+        jet->Pee(target);
+        ASSERT_EQ(particles->ParticleCount(), 2000);
+
+        reference->Clear();
+        reference->SetRandomSeed(31);
+        runtime::Random::InitState(12);
+        engine::EmitParams params;
+        params.applyShapeToPosition = true;
+        for (int i = 0; i < 2000; ++i) {
+            params.startSize = runtime::Random::Range(jet->particleMinSize, jet->particleMaxSize);
+            const float x = runtime::Random::Range(-jet->particleDisplacement, jet->particleDisplacement);
+            const float y = runtime::Random::Range(-jet->particleDisplacement, jet->particleDisplacement);
+            const float z = runtime::Random::Range(-jet->particleDisplacement, jet->particleDisplacement);
+            params.position = Vector3(x, y, z);
+            reference->Emit(params, 1);
+        }
+        for (int i = 0; i < 2000; ++i) {
+            ASSERT_EQ(particles->ParticlePosition(i), reference->ParticlePosition(i)) << threads << " threads, particle " << i;
+            ASSERT_EQ(particles->ParticleSize(i), reference->ParticleSize(i)) << i;
+            ASSERT_EQ(particles->ParticleColor(i), reference->ParticleColor(i)) << i;
+            ASSERT_EQ(particles->ParticleLifetime(i), reference->ParticleLifetime(i)) << i;
+        }
+    }
+    engine::Graphics::SetThreadCount(1);
 }
 
 TEST_F(PeeJetTest, StopWhileGrowingShrinksWhatExistsAndNeverAppears) {
