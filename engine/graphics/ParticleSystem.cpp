@@ -18,7 +18,6 @@ namespace engine {
 namespace {
 
 constexpr float kGravity = 9.81f;  // world units per second squared
-constexpr int kVertexChunk = 512;  // particles per chunk of vertex building on the worker pool
 constexpr int kBirthChunk = 512;   // particles per chunk of a batch emission on the worker pool
 
 // One coordinate of `count` particles: the rate loses `loss` first (gravity on y), then the
@@ -453,17 +452,13 @@ void ParticleSystem::Draw(const RenderContext& context) {
     const Matrix4x4& projection = context.projection;
     const bool fade = settings.colorOverLifetimeEnabled, grow = settings.sizeOverLifetimeEnabled;
 
-    static std::vector<ClipVertex> vertices;
-    vertices.resize(static_cast<std::size_t>(count) * 4);
     static const float cornerX[4] = {-1.0f, -1.0f, 1.0f, 1.0f};
     static const float cornerY[4] = {-1.0f, 1.0f, 1.0f, -1.0f};
     static const float cornerU[4] = {0.0f, 0.0f, 1.0f, 1.0f};
     static const float cornerV[4] = {0.0f, 1.0f, 1.0f, 0.0f};
-    // Built in chunks over the worker pool; every particle's corners depend on it alone.
-    ClipVertex* out = vertices.data();
-    const int chunks = (count + kVertexChunk - 1) / kVertexChunk;
-    Graphics::Workers().Run(chunks, [&](int chunk) {
-        const int first = chunk * kVertexChunk, end = std::min(count, first + kVertexChunk);
+    // Each chunk of quads is built by the thread that sets it up; every particle's corners
+    // depend on it alone.
+    const Rasterizer::QuadBuilder build = [&](int first, int end, ClipVertex* out) {
         for (int p = first; p < end; ++p) {
             const std::size_t i = static_cast<std::size_t>(p);
             const Vector3 centre = toView.MultiplyPoint3x4(Vector3(px[i], py[i], pz[i]));
@@ -476,7 +471,7 @@ void ParticleSystem::Draw(const RenderContext& context) {
                 c = std::cos(radians) * half;
                 s = std::sin(radians) * half;
             }
-            ClipVertex* quad = out + i * 4;
+            ClipVertex* quad = out + static_cast<std::size_t>(p - first) * 4;
             for (int k = 0; k < 4; ++k) {
                 const float ox = cornerX[k] * c - cornerY[k] * s, oy = cornerX[k] * s + cornerY[k] * c;
                 quad[k].position = projection * Vector4(centre.x + ox, centre.y + oy, centre.z, 1.0f);
@@ -485,9 +480,9 @@ void ParticleSystem::Draw(const RenderContext& context) {
                 quad[k].color = tint;
             }
         }
-    });
+    };
     const KernelContext kernelContext(material, Overrides());
-    Rasterizer::DrawQuads(*context.target, context.viewport, *pass, kernelContext, vertices.data(), count);
+    Rasterizer::DrawQuads(*context.target, context.viewport, *pass, kernelContext, count, build);
 }
 
 }  // namespace engine

@@ -901,6 +901,22 @@ std::vector<SetupTriangle>* SetUpInChunks(int primitiveCount, int& chunkCount, c
     return lists;
 }
 
+// Sets up quads first .. end - 1 of `quads` (four vertices each, quads[0] the first's):
+// screen-aligned quads become rectangles, any other quad is its two triangles.
+void SetUpQuads(const ClipVertex* quads, int count, const Viewport& viewport, const ShaderPass& pass, const Clip& clip,
+                const FastFill& fill, std::vector<SetupTriangle>& out) {
+    for (int q = 0; q < count; ++q) {
+        const ClipVertex* quad = quads + static_cast<std::size_t>(q) * 4;
+        SetupTriangle t;
+        if (pass.cull == CullMode::Off && SetupRect(quad, viewport, t)) {
+            Keep(t, clip, fill, out);
+            continue;
+        }
+        AddTriangle(quad[0], quad[1], quad[2], viewport, pass, clip, fill, out);
+        AddTriangle(quad[0], quad[2], quad[3], viewport, pass, clip, fill, out);
+    }
+}
+
 }  // namespace
 
 // Sets the triangles up (in chunks over the pool when there are many), then fills bands in
@@ -936,16 +952,26 @@ void Rasterizer::DrawQuads(RenderTexture& target, const Viewport& viewport, cons
     int chunkCount = 0;
     const std::vector<SetupTriangle>* chunks =
         SetUpInChunks(std::max(0, quadCount), chunkCount, [&](int first, int end, std::vector<SetupTriangle>& out) {
-            for (int q = first; q < end; ++q) {
-                const ClipVertex* quad = vertices + static_cast<std::size_t>(q) * 4;
-                SetupTriangle t;
-                if (pass.cull == CullMode::Off && SetupRect(quad, viewport, t)) {
-                    Keep(t, clip, fill, out);
-                    continue;
-                }
-                AddTriangle(quad[0], quad[1], quad[2], viewport, pass, clip, fill, out);
-                AddTriangle(quad[0], quad[2], quad[3], viewport, pass, clip, fill, out);
-            }
+            SetUpQuads(vertices + static_cast<std::size_t>(first) * 4, end - first, viewport, pass, clip, fill, out);
+        });
+    Fill(target, viewport, pass, context, fill, chunks, chunkCount, clip);
+}
+
+// Each chunk's quads built into the setting-up thread's own scratch, then set up from there.
+void Rasterizer::DrawQuads(RenderTexture& target, const Viewport& viewport, const ShaderPass& pass,
+                           const KernelContext& context, int quadCount, const QuadBuilder& build) {
+    if (pass.kernel == nullptr || !build) return;
+    target.EnsureCreated();
+    const Clip clip = ClipOf(target, viewport);
+    if (clip.IsEmpty()) return;
+    const FastFill fill = ChooseFill(pass, context);
+    int chunkCount = 0;
+    const std::vector<SetupTriangle>* chunks =
+        SetUpInChunks(std::max(0, quadCount), chunkCount, [&](int first, int end, std::vector<SetupTriangle>& out) {
+            static thread_local std::vector<ClipVertex> quads;
+            quads.resize(static_cast<std::size_t>(kSetupChunk) * 4);
+            build(first, end, quads.data());
+            SetUpQuads(quads.data(), end - first, viewport, pass, clip, fill, out);
         });
     Fill(target, viewport, pass, context, fill, chunks, chunkCount, clip);
 }

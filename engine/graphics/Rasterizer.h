@@ -11,6 +11,7 @@
 // every 16 pixels and interpolated between.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "engine/graphics/KernelContext.h"
@@ -46,6 +47,14 @@ public:
     // depth with one colour is filled as a rectangle: the same pixels, no triangle set-up.
     static void DrawQuads(RenderTexture& target, const Viewport& viewport, const ShaderPass& pass,
                           const KernelContext& context, const ClipVertex* vertices, int quadCount);
+    // Writes the four vertices of quads first .. end - 1 to out (out[0] is quad first's).
+    using QuadBuilder = std::function<void(int first, int end, ClipVertex* out)>;
+    // The same for quads made while they are set up: each chunk of quads is built by `build`
+    // on the thread that sets it up, so its vertices never leave that thread's cache (a
+    // particle system's thousands of quads). `build` runs on worker threads, chunks in any
+    // order.
+    static void DrawQuads(RenderTexture& target, const Viewport& viewport, const ShaderPass& pass,
+                          const KernelContext& context, int quadCount, const QuadBuilder& build);
 };
 
 }  // namespace engine
