@@ -23,7 +23,7 @@ if [ -x "$bin/bench_graphics_peer" ]; then run "$two" bench_graphics_peer '.' pe
 run "$two" bench_ui_compose 'PopupShown|PopupFading|Hud|LevelStart|PopupOpening/(1280|1920)' ui
 run "$four" bench_ui_compose 'PopupOpening/3840' ui4k
 run "$two" bench_graphics_frame '/(1280/720/1|1920/1080/1|1920/1080/2)/' graphics
-run "$two" bench_graphics_spans '/1920/' spans
+run "$two" bench_graphics_spans '/1920/|Sprite' spans
 python3 - "$out" <<'PY'
 import json, os, sys
 out = sys.argv[1]
@@ -73,5 +73,7 @@ for name in ("frame", "ui", "ui4k", "graphics", "spans"):
         extra = ""
         if "per_px" in b:
             extra = f" ({b['per_px'] * 1e9:.2f} ns a pixel)"
-        print(f"| `{label}` | {b['real_time']:.3f} {b['time_unit']}{extra} |")
+        unit = b["time_unit"]
+        time = b["real_time"] / 1000.0 if unit == "us" else b["real_time"]  # every row in ms
+        print(f"| `{label}` | {time:.3f} ms{extra} |")
 PY

@@ -305,30 +305,45 @@ void Sse2BlendAdditive(Color32* target, const std::uint32_t* source, int count) 
 // ---- Sprites -------------------------------------------------------------------------------
 
 // Sprite rows four pixels at a time: the texels fetched one by one, tinted, and blended by
-// blend4 unless all four are transparent; the last few pixels of a row go through onePixel.
+// blend4 unless all four are transparent. The last, partial four of a row are the four that
+// end it, loaded before anything of the row is stored (where they overlap pixels already done,
+// both give the same bytes); rows of fewer than four pixels go through onePixel.
 template <typename Blend4, typename OnePixel>
 void SpriteRows(const SpriteBlock& block, Blend4 blend4, OnePixel onePixel) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i by = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(block.tint)), zero);
     const __m128i alphaBytes = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-    const std::int32_t* columns = block.columns;
+    const std::int32_t* c = block.columns;
+    const int count = block.count;
+    // The tinted texels at columns c[i .. i + 3] of a row.
+    auto fetch = [&](const std::uint32_t* texels, int i) {
+        const __m128i s = _mm_setr_epi32(static_cast<int>(texels[c[i]]), static_cast<int>(texels[c[i + 1]]),
+                                         static_cast<int>(texels[c[i + 2]]), static_cast<int>(texels[c[i + 3]]));
+        return _mm_packus_epi16(Div255x8(_mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), by)),
+                                Div255x8(_mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), by)));
+    };
+    auto visible = [&](__m128i s) { return _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alphaBytes), zero)) != 0xFFFF; };
     for (int r = 0; r < block.rows; ++r) {
         Color32* target = block.target + static_cast<std::ptrdiff_t>(r) * block.stride;
         const std::uint32_t* texels = reinterpret_cast<const std::uint32_t*>(block.texels + block.rowOffsets[r]);
-        int i = 0;
-        for (; i + 4 <= block.count; i += 4) {
-            const __m128i s = _mm_setr_epi32(static_cast<int>(texels[columns[i]]), static_cast<int>(texels[columns[i + 1]]),
-                                             static_cast<int>(texels[columns[i + 2]]), static_cast<int>(texels[columns[i + 3]]));
-            const __m128i tinted = _mm_packus_epi16(Div255x8(_mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), by)),
-                                                    Div255x8(_mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), by)));
-            if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(tinted, alphaBytes), zero)) == 0xFFFF) continue;
+        if (count < 4) {
+            for (int i = 0; i < count; ++i) {
+                const std::uint32_t s = ModulatePixel(texels[c[i]], block.tint);
+                if ((s >> 24) != 0) target[i] = onePixel(target[i], s);
+            }
+            continue;
+        }
+        const int lastAt = count - 4;
+        __m128i* lastOut = reinterpret_cast<__m128i*>(target + lastAt);
+        const __m128i lastS = fetch(texels, lastAt);
+        const __m128i lastD = _mm_loadu_si128(lastOut);
+        for (int i = 0; i < lastAt; i += 4) {
+            const __m128i s = fetch(texels, i);
+            if (!visible(s)) continue;
             __m128i* at = reinterpret_cast<__m128i*>(target + i);
-            _mm_storeu_si128(at, blend4(tinted, _mm_loadu_si128(at)));
+            _mm_storeu_si128(at, blend4(s, _mm_loadu_si128(at)));
         }
-        for (; i < block.count; ++i) {
-            const std::uint32_t s = ModulatePixel(texels[columns[i]], block.tint);
-            if ((s >> 24) != 0) target[i] = onePixel(target[i], s);
-        }
+        if (visible(lastS)) _mm_storeu_si128(lastOut, blend4(lastS, lastD));
     }
 }
 
