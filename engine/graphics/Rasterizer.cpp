@@ -917,6 +917,23 @@ void SetUpQuads(const ClipVertex* quads, int count, const Viewport& viewport, co
     }
 }
 
+// Draws primitiveCount primitives (triangles or quads) whose chunks setUp(first, end, clip,
+// fill, out) sets up.
+template <typename SetUpChunk>
+void DrawChunks(RenderTexture& target, const Viewport& viewport, const ShaderPass& pass, const KernelContext& context,
+                int primitiveCount, const SetUpChunk& setUp) {
+    if (pass.kernel == nullptr) return;
+    target.EnsureCreated();
+    const Clip clip = ClipOf(target, viewport);
+    if (clip.IsEmpty()) return;
+    const FastFill fill = ChooseFill(pass, context);
+    int chunkCount = 0;
+    const std::vector<SetupTriangle>* chunks =
+        SetUpInChunks(std::max(0, primitiveCount), chunkCount,
+                      [&](int first, int end, std::vector<SetupTriangle>& out) { setUp(first, end, clip, fill, out); });
+    Fill(target, viewport, pass, context, fill, chunks, chunkCount, clip);
+}
+
 }  // namespace
 
 // Sets the triangles up (in chunks over the pool when there are many), then fills bands in
@@ -924,56 +941,38 @@ void SetUpQuads(const ClipVertex* quads, int count, const Viewport& viewport, co
 void Rasterizer::DrawTriangles(RenderTexture& target, const Viewport& viewport, const ShaderPass& pass,
                                const KernelContext& context, const ClipVertex* vertices, int vertexCount,
                                const int* indices, int indexCount) {
-    if (pass.kernel == nullptr || vertices == nullptr || indices == nullptr) return;
-    target.EnsureCreated();
-    const Clip clip = ClipOf(target, viewport);
-    if (clip.IsEmpty()) return;
-    const FastFill fill = ChooseFill(pass, context);
-    int chunkCount = 0;
-    const std::vector<SetupTriangle>* chunks =
-        SetUpInChunks(std::max(0, indexCount / 3), chunkCount, [&](int first, int end, std::vector<SetupTriangle>& out) {
-            for (int k = first; k < end; ++k) {
-                const int ia = indices[k * 3], ib = indices[k * 3 + 1], ic = indices[k * 3 + 2];
-                if (ia < 0 || ib < 0 || ic < 0 || ia >= vertexCount || ib >= vertexCount || ic >= vertexCount) continue;
-                AddTriangle(vertices[ia], vertices[ib], vertices[ic], viewport, pass, clip, fill, out);
-            }
-        });
-    Fill(target, viewport, pass, context, fill, chunks, chunkCount, clip);
+    if (vertices == nullptr || indices == nullptr) return;
+    DrawChunks(target, viewport, pass, context, indexCount / 3,
+               [&](int first, int end, const Clip& clip, const FastFill& fill, std::vector<SetupTriangle>& out) {
+                   for (int k = first; k < end; ++k) {
+                       const int ia = indices[k * 3], ib = indices[k * 3 + 1], ic = indices[k * 3 + 2];
+                       if (ia < 0 || ib < 0 || ic < 0 || ia >= vertexCount || ib >= vertexCount || ic >= vertexCount) continue;
+                       AddTriangle(vertices[ia], vertices[ib], vertices[ic], viewport, pass, clip, fill, out);
+                   }
+               });
 }
 
 // Screen-aligned quads become rectangles; any other quad is its two triangles.
 void Rasterizer::DrawQuads(RenderTexture& target, const Viewport& viewport, const ShaderPass& pass,
                            const KernelContext& context, const ClipVertex* vertices, int quadCount) {
-    if (pass.kernel == nullptr || vertices == nullptr) return;
-    target.EnsureCreated();
-    const Clip clip = ClipOf(target, viewport);
-    if (clip.IsEmpty()) return;
-    const FastFill fill = ChooseFill(pass, context);
-    int chunkCount = 0;
-    const std::vector<SetupTriangle>* chunks =
-        SetUpInChunks(std::max(0, quadCount), chunkCount, [&](int first, int end, std::vector<SetupTriangle>& out) {
-            SetUpQuads(vertices + static_cast<std::size_t>(first) * 4, end - first, viewport, pass, clip, fill, out);
-        });
-    Fill(target, viewport, pass, context, fill, chunks, chunkCount, clip);
+    if (vertices == nullptr) return;
+    DrawChunks(target, viewport, pass, context, quadCount,
+                   [&](int first, int end, const Clip& clip, const FastFill& fill, std::vector<SetupTriangle>& out) {
+                       SetUpQuads(vertices + static_cast<std::size_t>(first) * 4, end - first, viewport, pass, clip, fill, out);
+                   });
 }
 
 // Each chunk's quads built into the setting-up thread's own scratch, then set up from there.
 void Rasterizer::DrawQuads(RenderTexture& target, const Viewport& viewport, const ShaderPass& pass,
                            const KernelContext& context, int quadCount, const QuadBuilder& build) {
-    if (pass.kernel == nullptr || !build) return;
-    target.EnsureCreated();
-    const Clip clip = ClipOf(target, viewport);
-    if (clip.IsEmpty()) return;
-    const FastFill fill = ChooseFill(pass, context);
-    int chunkCount = 0;
-    const std::vector<SetupTriangle>* chunks =
-        SetUpInChunks(std::max(0, quadCount), chunkCount, [&](int first, int end, std::vector<SetupTriangle>& out) {
-            static thread_local std::vector<ClipVertex> quads;
-            quads.resize(static_cast<std::size_t>(kSetupChunk) * 4);
-            build(first, end, quads.data());
-            SetUpQuads(quads.data(), end - first, viewport, pass, clip, fill, out);
-        });
-    Fill(target, viewport, pass, context, fill, chunks, chunkCount, clip);
+    if (!build) return;
+    DrawChunks(target, viewport, pass, context, quadCount,
+                   [&](int first, int end, const Clip& clip, const FastFill& fill, std::vector<SetupTriangle>& out) {
+                       static thread_local std::vector<ClipVertex> quads;
+                       quads.resize(static_cast<std::size_t>(kSetupChunk) * 4);
+                       build(first, end, quads.data());
+                       SetUpQuads(quads.data(), end - first, viewport, pass, clip, fill, out);
+                   });
 }
 
 }  // namespace engine
