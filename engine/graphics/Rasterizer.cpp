@@ -43,20 +43,23 @@ struct Plane {
 };
 
 // A triangle ready for filling.
+// (What a sprite's fill reads comes first and fits one cache line: thousands of these a frame
+// are written by one thread and read by another.)
 struct SetupTriangle {
-    std::int64_t stepX[3];   // edge value change per pixel to the right
-    std::int64_t stepY[3];   // edge value change per row up
-    std::int64_t origin[3];  // edge value at pixel (0, 0), fill-rule bias included
     int minX, maxX, minY, maxY;  // covered pixel box, inside the viewport
-    Plane invW, uOverW, vOverW, depth;
-    Plane color[4];          // r, g, b, a over w (or plain when affine)
-    bool affine;             // every vertex has the same w: no per-pixel divide
-    bool flatColor;          // every vertex has the same colour
-    Color flat;              // that colour
+    Plane uOverW, vOverW, depth;
+    std::uint32_t constant = 0xFFFFFFFFu;  // the integer path's tint (or colour when untextured)
     bool rect = false;       // an axis-aligned rectangle: the box is its exact coverage
     bool fast = false;       // filled by the integer path
     bool sprite = false;     // a point-sampled rectangle at one depth, u along x, v along y
-    std::uint32_t constant = 0xFFFFFFFFu;  // the integer path's tint (or colour when untextured)
+    bool affine;             // every vertex has the same w: no per-pixel divide
+    bool flatColor;          // every vertex has the same colour
+    Plane invW;
+    Color flat;              // that colour
+    Plane color[4];          // r, g, b, a over w (or plain when affine)
+    std::int64_t stepX[3];   // edge value change per pixel to the right
+    std::int64_t stepY[3];   // edge value change per row up
+    std::int64_t origin[3];  // edge value at pixel (0, 0), fill-rule bias included
 };
 
 // std::llround without the library call: half away from zero, exact in double for any float
