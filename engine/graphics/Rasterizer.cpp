@@ -689,13 +689,18 @@ void FillSprite(const DrawJob& job, const SetupTriangle& t, int y0, int y1, Span
     block.columns = columns;
     block.count = count;
     block.tint = t.constant;
-    // Rows first..last - 1 through the kernel.
+    // Rows first..last - 1 through the kernel, and their depth when the pass writes it.
     auto blendRows = [&](int first, int last) {
         if (first >= last) return;
         block.target = job.colour + static_cast<std::size_t>(y0 + first) * width + t.minX;
         block.rowOffsets = rowOffsets + first;
         block.rows = last - first;
         blend(block);
+        if (!writeDepth) return;
+        for (int r = first; r < last; ++r) {
+            float* depthRow = job.depth + static_cast<std::size_t>(y0 + r) * width + t.minX;
+            std::fill(depthRow, depthRow + count, depth);
+        }
     };
     if (!test) {
         blendRows(0, rows);
@@ -713,11 +718,6 @@ void FillSprite(const DrawJob& job, const SetupTriangle& t, int y0, int y1, Span
         }
         blendRows(first, rows);
     }
-    if (writeDepth)
-        for (int y = y0; y <= y1; ++y) {
-            float* depthRow = job.depth + static_cast<std::size_t>(y) * width + t.minX;
-            std::fill(depthRow, depthRow + count, depth);
-        }
 }
 
 // Fills the rows y0..y1-1 of every triangle, in order.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "GraphicsTestSupport.h"
+#include "engine/graphics/BuiltinKernels.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/PixelSpan.h"
 #include "engine/graphics/Rasterizer.h"
@@ -209,6 +210,40 @@ TEST_F(GraphicsTest, SpritesAreFilledAsTheirRowsWouldBeOneByOne) {
         UseSimdLevel(best);
         for (std::size_t k = 1; k < results.size(); ++k)
             EXPECT_TRUE(SameImage(*results[0], *results[k], 0)) << c.shader << " at " << c.x0 << "," << c.y0 << ", image " << k;
+    }
+}
+
+// The built-in tinted kernel, alpha blended, writing depth: sprites of it write their depth.
+const ShaderRegistration depthWritingParticles(
+    "Test/DepthWritingParticles",
+    {{{builtin::TintedTextureKernel, BlendMode::Alpha, true, true, CullMode::Off}},
+     {{"_MainTex", PropertyType::Texture, {}},
+      {"_Color", PropertyType::Vector, {1.0f, 1.0f, 1.0f, 1.0f}},
+      {"_MainTex_ST", PropertyType::Vector, {1.0f, 1.0f, 0.0f, 0.0f}}},
+     3000});
+
+TEST_F(GraphicsTest, ASpriteWritesItsDepthOnlyWhereItIsSeen) {
+    // An opaque column in front of the sprite's last pixel of every row: those rows go the
+    // general way, and the column must keep its nearer depth; the rest takes the sprite's.
+    auto texture = Pattern(16, 16);
+    texture->SetFilterMode(FilterMode::Point);
+    auto target = Backdrop(48);
+    Material column(Shader::Find("Unlit/Color"));
+    ClipVertex occluder[4];
+    QuadCorners(occluder, 48.0f, 30.0f, 0.0f, 31.0f, 48.0f, 0.1f, kFlat, Color::white());
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    Rasterizer::DrawTriangles(*target, Viewport{0, 0, 48, 48}, *column.GetShader()->Pass(0), KernelContext(&column, nullptr),
+                              occluder, 4, indices, 6);
+    Material material(Shader::Find("Test/DepthWritingParticles"));
+    material.SetMainTexture(texture.get());
+    ClipVertex quad[4];
+    QuadCorners(quad, 48.0f, 10.0f, 10.0f, 31.0f, 20.0f, 0.5f, kFlat, Color(1.0f, 0.8f, 0.6f, 0.7f));
+    Rasterizer::DrawQuads(*target, Viewport{0, 0, 48, 48}, *material.GetShader()->Pass(0), KernelContext(&material, nullptr),
+                          quad, 1);
+    const float* depth = target->DepthData();
+    for (int y = 10; y < 20; ++y) {
+        EXPECT_FLOAT_EQ(depth[y * 48 + 30], 0.55f) << "the column at row " << y;
+        EXPECT_FLOAT_EQ(depth[y * 48 + 12], 0.75f) << "the sprite at row " << y;
     }
 }
 
