@@ -169,31 +169,15 @@ void WritePixelsToMemory(benchmark::State& state) {
     engine::Graphics::SetThreadCount(1);
 }
 
-BENCHMARK(WritePixelsToMemory)
-    ->Args({1280, 720, 1})
-    ->Args({1920, 1080, 1})
-    ->Args({1920, 1080, 2})
-    ->Args({3840, 2160, 4})
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
+// The sizes and thread counts of the frame budgets, in milliseconds.
+void Sizes(benchmark::internal::Benchmark* b) {
+    b->Args({1280, 720, 1})->Args({1920, 1080, 1})->Args({1920, 1080, 2})->Args({3840, 2160, 4});
+    b->UseManualTime()->Unit(benchmark::kMillisecond);
+}
 
-BENCHMARK(WritePixelsOnce)
-    ->Args({1280, 720, 1})
-    ->Args({1920, 1080, 1})
-    ->Args({1920, 1080, 2})
-    ->Args({3840, 2160, 4})
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-
-BENCHMARK(Level)
-    ->Args({1280, 720, 1})
-    ->Args({1920, 1080, 1})
-    ->Args({1920, 1080, 2})
-    ->Args({3840, 2160, 4})
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
+BENCHMARK(WritePixelsToMemory)->Apply(Sizes)->Iterations(1);
+BENCHMARK(WritePixelsOnce)->Apply(Sizes);
+BENCHMARK(Level)->Apply(Sizes)->Iterations(1);
 
 }  // namespace
 

@@ -182,23 +182,15 @@ void SideBySide(benchmark::State& state, PeerFrameKind kind) {
 void BenchmarkFrame(benchmark::State& state) { SideBySide(state, PeerFrameKind::QuadAndParticles); }
 void TiltedTexturedFrame(benchmark::State& state) { SideBySide(state, PeerFrameKind::TiltedGround); }
 
+// Both sizes on one and two threads, kFrames frames each.
+void Sizes(benchmark::internal::Benchmark* b) {
+    b->Args({1280, 720, 1})->Args({1280, 720, 2})->Args({1920, 1080, 1})->Args({1920, 1080, 2});
+    b->Iterations(kFrames)->Unit(benchmark::kMillisecond)->UseManualTime();
+}
+
 }  // namespace
 
-BENCHMARK(BenchmarkFrame)
-    ->Args({1280, 720, 1})
-    ->Args({1280, 720, 2})
-    ->Args({1920, 1080, 1})
-    ->Args({1920, 1080, 2})
-    ->Iterations(kFrames)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime();
-BENCHMARK(TiltedTexturedFrame)
-    ->Args({1280, 720, 1})
-    ->Args({1280, 720, 2})
-    ->Args({1920, 1080, 1})
-    ->Args({1920, 1080, 2})
-    ->Iterations(kFrames)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime();
+BENCHMARK(BenchmarkFrame)->Apply(Sizes);
+BENCHMARK(TiltedTexturedFrame)->Apply(Sizes);
 
 BENCHMARK_MAIN();

@@ -212,13 +212,7 @@ void ParticleSystem::SpawnOne(const EmitParams* params) {
         position = params->applyShapeToPosition ? position + *params->position : *params->position;
     if (params != nullptr && params->velocity.has_value()) velocity = *params->velocity;
     const std::size_t i = static_cast<std::size_t>(count++);
-    px[i] = position.x;
-    py[i] = position.y;
-    pz[i] = position.z;
-    vx[i] = velocity.x;
-    vy[i] = velocity.y;
-    vz[i] = velocity.z;
-    age[i] = 0.0f;
+    Place(i, position, velocity);
     lifetime[i] = params != nullptr && params->startLifetime ? *params->startLifetime : DrawRange(settings.startLifetime);
     size[i] = params != nullptr && params->startSize ? *params->startSize : DrawRange(settings.startSize);
     rotation[i] = params != nullptr && params->rotation ? *params->rotation : DrawRange(settings.startRotation);
@@ -231,8 +225,24 @@ void ParticleSystem::SpawnOne(const EmitParams* params) {
     } else {
         color[i] = settings.startColor;
     }
-    if (onMesh && settings.colorAlongShapeEnabled) color[i] = color[i] * settings.colorAlongShape.Evaluate(alongShape);
-    if (onMesh && settings.sizeAlongShapeEnabled) size[i] *= settings.sizeAlongShape.Evaluate(alongShape);
+    if (onMesh) ApplyAlongShape(i, alongShape);
+}
+
+// A new particle's place and motion, born now.
+void ParticleSystem::Place(std::size_t slot, const Vector3& position, const Vector3& velocity) {
+    px[slot] = position.x;
+    py[slot] = position.y;
+    pz[slot] = position.z;
+    vx[slot] = velocity.x;
+    vy[slot] = velocity.y;
+    vz[slot] = velocity.z;
+    age[slot] = 0.0f;
+}
+
+// The colour and size curves along the shape mesh at a particle born alongShape of the way.
+void ParticleSystem::ApplyAlongShape(std::size_t slot, float alongShape) {
+    if (settings.colorAlongShapeEnabled) color[slot] = color[slot] * settings.colorAlongShape.Evaluate(alongShape);
+    if (settings.sizeAlongShapeEnabled) size[slot] *= settings.sizeAlongShape.Evaluate(alongShape);
 }
 
 void ParticleSystem::Emit(int emitCount) {
@@ -275,14 +285,7 @@ void ParticleSystem::BirthFromDraws(std::size_t slot, const DrawLayout& layout, 
     const Vector3 offset(runtime::Random::RangeAt(batch.offset.min, batch.offset.max, own[1]),
                          runtime::Random::RangeAt(batch.offset.min, batch.offset.max, own[2]),
                          runtime::Random::RangeAt(batch.offset.min, batch.offset.max, own[3]));
-    position = position + offset;
-    px[slot] = position.x;
-    py[slot] = position.y;
-    pz[slot] = position.z;
-    vx[slot] = velocity.x;
-    vy[slot] = velocity.y;
-    vz[slot] = velocity.z;
-    age[slot] = 0.0f;
+    Place(slot, position + offset, velocity);
     lifetime[slot] = layout.lifetime ? ValueAt(settings.startLifetime, *draws++) : settings.startLifetime.min;
     size[slot] = runtime::Random::RangeAt(batch.startSize.min, batch.startSize.max, own[0]);
     rotation[slot] = layout.rotation ? ValueAt(settings.startRotation, *draws++) : settings.startRotation.min;
@@ -293,9 +296,7 @@ void ParticleSystem::BirthFromDraws(std::size_t slot, const DrawLayout& layout, 
     } else {
         color[slot] = settings.startColor;
     }
-    const bool onMesh = settings.shape == ParticleShape::MeshVertices;
-    if (onMesh && settings.colorAlongShapeEnabled) color[slot] = color[slot] * settings.colorAlongShape.Evaluate(alongShape);
-    if (onMesh && settings.sizeAlongShapeEnabled) size[slot] *= settings.sizeAlongShape.Evaluate(alongShape);
+    if (settings.shape == ParticleShape::MeshVertices) ApplyAlongShape(slot, alongShape);
 }
 
 // The Sphere's draw count per particle is not fixed, so its batch goes one particle at a time.

@@ -210,6 +210,8 @@ private:
     void BirthFromDraws(std::size_t slot, const DrawLayout& layout, const float* draws, const EmitBatch& batch,
                         int index, const Matrix4x4* toWorld);
     void EmitOneByOne(const EmitBatch& batch, int taken);  // the Sphere's batch
+    void Place(std::size_t slot, const Vector3& position, const Vector3& velocity);  // born now, there
+    void ApplyAlongShape(std::size_t slot, float alongShape);  // the curves along the shape mesh
     void Kill(int index);                         // swap with the last live particle
     float Draw01();                               // uniform 0..1
     float DrawRange(const MinMaxFloat& range);    // uniform min..max

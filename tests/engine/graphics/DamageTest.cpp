@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "GraphicsTestSupport.h"
+#include "support/DamageCheck.h"
 #include "engine/core/SceneObject.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/DamageBands.h"
@@ -17,6 +18,8 @@
 
 using namespace engine;
 using graphicstest::GraphicsTest;
+using testsupport::ChangedButNotRecorded;
+using testsupport::Snapshot;
 
 namespace {
 
@@ -32,24 +35,6 @@ int Missed(const DamageBands& record, const std::vector<Box>& boxes, int width, 
         for (int y = std::max(0, box.y0); y < std::min(height, box.y1); ++y)
             for (int x = std::max(0, box.x0); x < std::min(width, box.x1); ++x) missed += record.Covers(x, y) ? 0 : 1;
     return missed;
-}
-
-// Texels that differ between before and the texture now but that the texture's record misses.
-int ChangedButNotRecorded(const std::vector<Color32>& before, const RenderTexture& texture) {
-    const Color32* now = std::as_const(texture).Data();
-    int missed = 0;
-    for (int y = 0; y < texture.Height(); ++y)
-        for (int x = 0; x < texture.Width(); ++x) {
-            const std::size_t at = static_cast<std::size_t>(y) * texture.Width() + x;
-            if (now[at] != before[at] && !texture.Damage().Covers(x, y)) ++missed;
-        }
-    return missed;
-}
-
-// The texture's texels now.
-std::vector<Color32> Snapshot(const RenderTexture& texture) {
-    const Color32* texels = std::as_const(texture).Data();
-    return {texels, texels + static_cast<std::size_t>(texture.Width()) * texture.Height()};
 }
 
 // ---- The band record -----------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "UiFixture.h"
+#include "support/DamageCheck.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/RenderTexture.h"
 #include "engine/graphics/Texture2D.h"
@@ -22,22 +23,8 @@
 namespace engine::testing {
 namespace {
 
-// Pixels that changed since `before` but that the texture's record does not hold.
-int ChangedButNotRecorded(const std::vector<Color32>& before, const RenderTexture& texture) {
-    const Color32* now = std::as_const(texture).Data();
-    int missed = 0;
-    for (int y = 0; y < texture.Height(); ++y)
-        for (int x = 0; x < texture.Width(); ++x) {
-            const std::size_t at = static_cast<std::size_t>(y) * texture.Width() + x;
-            if (now[at] != before[at] && !texture.Damage().Covers(x, y)) ++missed;
-        }
-    return missed;
-}
-
-std::vector<Color32> Snapshot(const RenderTexture& texture) {
-    const Color32* texels = std::as_const(texture).Data();
-    return {texels, texels + static_cast<std::size_t>(texture.Width()) * texture.Height()};
-}
+using testsupport::ChangedButNotRecorded;
+using testsupport::Snapshot;
 
 // Texels of random colours, bilinear or point, clamped.
 std::unique_ptr<Texture2D> Noise(int w, int h, FilterMode filter) {
