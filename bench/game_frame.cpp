@@ -13,8 +13,8 @@
 // at the memory's speed with the same threads (bench/MemoryFloor.h, floor_ms), with cache_ms the
 // same write into a frame that stays in the cache, and restored_share, the part of the screen
 // the backdrop's restore copied in the median frame.
-// Each benchmark times 120 frames a repetition; the environment variable BENCH_ITERS sets
-// another count (a profile wants thousands).
+// Each benchmark times 120 frames a repetition (ThreadsPay 60 blocks of each); the environment
+// variable BENCH_ITERS sets another count (a profile wants thousands).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -30,6 +30,7 @@
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/RenderTexture.h"
+#include "engine/graphics/WorkerPool.h"
 #include "engine/input/Input.h"
 #include "engine/java/JavaBridge.h"
 #include "engine/platform/PreferencesStore.h"
@@ -118,6 +119,44 @@ void WholeFrame(benchmark::State& state) {
     state.counters["frame_over_floor"] = engine::FrameProbe::Quantile(frames, 0.5) / floorMs;
     state.counters["restored_share"] =
         engine::FrameProbe::Quantile(restored, 0.5) / (static_cast<double>(state.range(0)) * static_cast<double>(state.range(1)));
+}
+
+// Threads pay: blocks of frames of the same scene alternate between a one-thread pool and the
+// scene's own pool (both kept alive, so neither starts its threads anew), and the medians of
+// each are compared. On a shared machine whose speed drifts from minute to minute, frames a few
+// milliseconds apart see the same machine, where two separate runs may not. Reports one_ms,
+// threads_ms (medians) and threads_over_one; the time is the last frame of each block on the
+// scene's pool.
+constexpr int kThreadsPayBlock = 8;       // frames on one pool before the other's turn
+constexpr int kThreadsPayWarmFrames = 2;  // ... of which the first are not counted
+void ThreadsPay(benchmark::State& state) {
+    std::unique_ptr<PlayingScene> scene;
+    Setup(state, scene);
+    std::unique_ptr<engine::WorkerPool> spare = std::make_unique<engine::WorkerPool>(1);  // the pool not in use
+    bool onOne = false;
+    auto use = [&](bool one) {
+        if (one != onOne) spare = engine::Graphics::ExchangeWorkers(std::move(spare));
+        onOne = one;
+    };
+    std::vector<double> one, threads;
+    for (auto _ : state) {
+        // A block of frames on each pool; the first frames of a block warm the caches of the
+        // threads the pool runs on, and are not counted.
+        for (int k = 0; k < 2; ++k) {
+            use(k == 0);
+            for (int frame = 0; frame < kThreadsPayBlock; ++frame) {
+                const double ms = Millis([&] { scene->Move(); });
+                if (frame < kThreadsPayWarmFrames) continue;
+                (onOne ? one : threads).push_back(ms);
+            }
+        }
+        state.SetIterationTime(threads.back() / 1000.0);
+    }
+    use(false);
+    const double oneMs = engine::FrameProbe::Quantile(one, 0.5), threadsMs = engine::FrameProbe::Quantile(threads, 0.5);
+    state.counters["one_ms"] = oneMs;
+    state.counters["threads_ms"] = threadsMs;
+    state.counters["threads_over_one"] = threadsMs / oneMs;
 }
 
 // The whole frame with the developer menu open over the playing game.
@@ -221,6 +260,8 @@ void Sizes(benchmark::internal::Benchmark* b) {
 
 // One thread at 1920x1080 too: the two-thread figure is read against it.
 BENCHMARK(WholeFrame)->Apply(Sizes)->Args({1920, 1080, 1});
+BENCHMARK(ThreadsPay)->Args({1920, 1080, 2})->UseManualTime()->Unit(benchmark::kMillisecond)
+    ->Iterations(getenv("BENCH_ITERS") ? atoi(getenv("BENCH_ITERS")) : 60)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(WholeFrameWithDevMenu)->Apply(Sizes);
 BENCHMARK(Cameras)->Apply(Sizes);
 BENCHMARK(BackdropRedraw)->Apply(Sizes);

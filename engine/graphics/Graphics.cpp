@@ -381,6 +381,12 @@ void Graphics::SetThreadCount(int count) {
 
 int Graphics::ThreadCount() { return Workers().ThreadCount(); }
 
+std::unique_ptr<WorkerPool> Graphics::ExchangeWorkers(std::unique_ptr<WorkerPool> pool) {
+    if (!pool) pool = std::make_unique<WorkerPool>(1);
+    State().workers.swap(pool);
+    return pool;
+}
+
 WorkerPool& Graphics::Workers() {
     DeviceState& state = State();
     if (!state.workers) state.workers = std::make_unique<WorkerPool>(1);

@@ -7,6 +7,8 @@
 // one thread (everything inline); the game raises it with SetThreadCount.
 #pragma once
 
+#include <memory>
+
 #include "engine/graphics/Rasterizer.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Rect.h"
@@ -96,6 +98,9 @@ public:
     static void SetThreadCount(int count);                        // 1 or more; recreates the pool
     static int ThreadCount();
     static WorkerPool& Workers();                                 // the pool bands run on
+    // Puts `pool` in place of the current pool (not during a draw) and hands the old one back:
+    // a benchmark keeps two pools alive and alternates them frame by frame.
+    static std::unique_ptr<WorkerPool> ExchangeWorkers(std::unique_ptr<WorkerPool> pool);
 };
 
 }  // namespace engine

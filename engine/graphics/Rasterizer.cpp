@@ -32,7 +32,9 @@ namespace {
 
 constexpr std::int64_t kSubpixel = 256;   // fixed-point steps per pixel
 constexpr float kGuardBand = 4.0f;        // clip x and y at this many viewport half-sizes
-constexpr int kBandRows = 32;             // rows per parallel band
+constexpr int kBandRows = 32;             // rows per parallel band, at most
+constexpr int kMinBandRows = 8;           // ... and at least
+constexpr int kBandsPerThread = 4;        // bands a thread should find in a draw
 constexpr int kMaxClipVertices = 12;      // a triangle clipped by six planes
 constexpr int kAffineRun = 16;           // pixels between exact perspective divides
 
@@ -844,7 +846,12 @@ void Fill(RenderTexture& target, const Viewport& viewport, const ShaderPass& pas
     float* depth = usesDepth ? target.DepthRows(minY, maxY + 1) : nullptr;
     const DrawJob job{&target, colour, depth, &pass, &context, &fill, viewport, drawSerial.fetch_add(1) + 1};
     const int rows = maxY - minY + 1;
-    const int bands = (rows + kBandRows - 1) / kBandRows;
+    // A draw of few rows (the steam, a small particle cloud) is cut finer, so every thread gets
+    // a share of it; a tall one keeps tall bands, which list fewer triangles twice.
+    const int threads = Graphics::ThreadCount();
+    int bandRows = kBandRows;
+    while (bandRows > kMinBandRows && threads > 1 && rows < bandRows * kBandsPerThread * threads) bandRows /= 2;
+    const int bands = (rows + bandRows - 1) / bandRows;
     // Each band's triangles in submission order (a counting sort), so a band of many small
     // primitives does not walk the whole list.
     static thread_local std::vector<int> offsets;
@@ -852,7 +859,7 @@ void Fill(RenderTexture& target, const Viewport& viewport, const ShaderPass& pas
     offsets.assign(static_cast<std::size_t>(bands) + 1, 0);
     for (int c = 0; c < chunkCount; ++c)
         for (const SetupTriangle& t : chunks[c])
-            for (int b = (t.minY - minY) / kBandRows, last = (t.maxY - minY) / kBandRows; b <= last; ++b)
+            for (int b = (t.minY - minY) / bandRows, last = (t.maxY - minY) / bandRows; b <= last; ++b)
                 ++offsets[static_cast<std::size_t>(b) + 1];
     for (int b = 0; b < bands; ++b) offsets[static_cast<std::size_t>(b) + 1] += offsets[static_cast<std::size_t>(b)];
     members.resize(static_cast<std::size_t>(offsets[static_cast<std::size_t>(bands)]));
@@ -861,7 +868,7 @@ void Fill(RenderTexture& target, const Viewport& viewport, const ShaderPass& pas
         cursor.assign(offsets.begin(), offsets.end() - 1);
         for (int c = 0; c < chunkCount; ++c)
             for (const SetupTriangle& t : chunks[c])
-                for (int b = (t.minY - minY) / kBandRows, last = (t.maxY - minY) / kBandRows; b <= last; ++b)
+                for (int b = (t.minY - minY) / bandRows, last = (t.maxY - minY) / bandRows; b <= last; ++b)
                     members[static_cast<std::size_t>(cursor[static_cast<std::size_t>(b)]++)] = &t;
     }
     // The workers read this thread's lists (a lambda naming a thread_local would see its own).
@@ -876,9 +883,9 @@ void Fill(RenderTexture& target, const Viewport& viewport, const ShaderPass& pas
                 for (const SetupTriangle& t : chunks[c]) target.AddDamage(t.minX, t.minY, t.maxX + 1, t.maxY + 1);
             return;
         }
-        const int from = minY + band * kBandRows;
+        const int from = minY + band * bandRows;
         const int begin = bandStart[band], end = bandStart[band + 1];
-        FillBand(job, from, std::min(from + kBandRows, maxY + 1), bandMembers + begin, end - begin);
+        FillBand(job, from, std::min(from + bandRows, maxY + 1), bandMembers + begin, end - begin);
     });
 }
 

@@ -150,11 +150,15 @@ void ImageCache::Fill(CachedImage& image, const Texture& texture, const Rect& re
 
 // ---- Upkeep --------------------------------------------------------------------------------------
 
-// Entries idle for more than kIdleFrames go.
+// Entries idle for more than kIdleFrames go, and so do remembered ones (no samples) not drawn
+// in the frame just ended: they serve only a draw alike in the very next frame. A moving image
+// leaves one such entry a frame, which would otherwise be walked here for kIdleFrames frames.
 void ImageCache::NextFrame() {
     ++frame;
     for (auto it = entries.begin(); it != entries.end();) {
-        if (it->second.lastFrame + kIdleFrames < frame) {
+        const Entry& entry = it->second;
+        const bool useless = entry.sampledFrame == 0 && entry.lastFrame + 1 < frame;
+        if (useless || entry.lastFrame + kIdleFrames < frame) {
             kept -= it->second.image.TexelCount();
             it = entries.erase(it);
         } else {

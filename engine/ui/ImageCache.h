@@ -11,14 +11,15 @@
 // An image that appears (its texture and uv region were not drawn the frame before: a popup's
 // card, a new picture) is kept from its first frame; one whose texture and region were drawn
 // the frame before under another key (it moves or grows every frame, or its texels change) is
-// kept only the second frame in a row it is drawn alike, so a moving image costs no copy. Find only sets the entry
-// up: the draw that gets `fill` samples it (the rows of each band of a banded replay, in
-// parallel) and blends it in the same pass; the same image drawn again that frame is drawn
-// directly. Entries not drawn for kIdleFrames frames go; the texels kept stay under the budget
-// (SetBudget, in pixels): past it the idlest entries not drawn this frame go first, and an image
-// that still does not fit is drawn directly. Entries drawn this frame are never freed before the
-// next NextFrame, so draws recorded for a banded replay may point into them. Main thread only
-// (lookups happen where draws are recorded); the kept texels are filled and read afterwards,
+// kept only the second frame in a row it is drawn alike, so a moving image costs no copy. Find
+// only sets the entry up: the draw that gets `fill` samples it (the rows of each band of a
+// banded replay, in parallel) and blends it in the same pass; the same image drawn again that
+// frame is drawn directly. Entries not drawn for kIdleFrames frames go (those without samples
+// after one frame); the texels kept stay under the budget (SetBudget, in pixels): past it the
+// idlest entries not drawn this frame go first, and an image that still does not fit is drawn
+// directly. Entries drawn this frame are never freed before the next NextFrame, so draws
+// recorded for a banded replay may point into them. Main thread only (lookups happen where
+// draws are recorded); the kept texels are filled and read afterwards,
 // from any thread, each row by one thread.
 #pragma once
 

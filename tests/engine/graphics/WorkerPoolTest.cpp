@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/graphics/Graphics.h"
 #include "engine/graphics/WorkerPool.h"
 
 namespace engine {
@@ -76,6 +77,26 @@ TEST(WorkerPoolTest, EmptyBatchesRunNothingAndShutdownFromEitherState) {
         pool.Run(2, [&](int) {});
         std::this_thread::sleep_for(std::chrono::microseconds(WorkerPool::kSpinMicroseconds * 4));
     }  // destroyed while they sleep
+}
+
+// Two pools alternated under the device (as the threads benchmark does): each keeps its
+// threads, and a batch runs on the one in place.
+TEST(WorkerPoolTest, ExchangedPoolsKeepTheirThreads) {
+    Graphics::SetThreadCount(3);
+    WorkerPool* threeThreads = &Graphics::Workers();
+    std::unique_ptr<WorkerPool> spare = Graphics::ExchangeWorkers(std::make_unique<WorkerPool>(1));
+    EXPECT_EQ(spare.get(), threeThreads);
+    EXPECT_EQ(Graphics::ThreadCount(), 1);
+    spare = Graphics::ExchangeWorkers(std::move(spare));
+    EXPECT_EQ(&Graphics::Workers(), threeThreads);
+    EXPECT_EQ(spare->ThreadCount(), 1);
+    std::vector<int> ran(16, 0);
+    Graphics::Workers().Run(16, [&](int index) { ++ran[static_cast<std::size_t>(index)]; });
+    EXPECT_EQ(ran, std::vector<int>(16, 1));
+    // No pool given: a one-thread pool takes the place.
+    spare = Graphics::ExchangeWorkers(nullptr);
+    EXPECT_EQ(Graphics::ThreadCount(), 1);
+    Graphics::SetThreadCount(1);
 }
 
 }  // namespace

@@ -210,6 +210,9 @@ TEST(ImageCacheTest, AnImageMovingOrChangingEveryFrameIsSampledOnlyWhenItAppears
         draw.rect.x += 0.3f;   // a new place inside the pixel each frame
         ASSERT_EQ(Drawn(*texture, draw, &cache), Drawn(*texture, draw, nullptr));
         EXPECT_EQ(cache.KeptTexels(), 900u) << "frame " << frame;
+        // The first frame's sampled entry and the remembered ones of the last frame and this
+        // one: the places it left before are not carried along.
+        EXPECT_LE(cache.EntryCount(), 3u) << "frame " << frame;
     }
     // Growing every frame: the region was on screen the frame before, so no new samples either.
     for (int frame = 0; frame < 4; ++frame) {
