@@ -14,6 +14,38 @@ namespace {
 
 constexpr float kPi = 3.1415927f;  // single precision, as the arch is computed
 
+// A sine arch of `height` over the chord from start to end, in the vertical plane through both
+// ends: what does not depend on t is worked out once, for a curve of many points.
+class Arch {
+public:
+    Arch(engine::Vector3 startPosition, engine::Vector3 end, float height)
+        : start(startPosition), chord(end - startPosition), height(height),
+          level(engine::Approximately(startPosition.y - end.y, 0.0f)) {
+        if (level) return;
+        const engine::Vector3 horizontal = end - engine::Vector3(startPosition.x, end.y, startPosition.z);
+        engine::Vector3 normal = engine::Vector3::Cross(engine::Vector3::Cross(chord, horizontal), chord);
+        if (startPosition.y < end.y) normal = -normal;
+        up = normal.Normalized();
+    }
+
+    // The point at t (0 at the start, 1 at the end).
+    engine::Vector3 At(float t) const {
+        const float lift = std::sin(t * kPi) * height;
+        if (level) {
+            engine::Vector3 point = start + t * chord;
+            point.y += lift;
+            return point;
+        }
+        return start + t * chord + lift * up;
+    }
+
+private:
+    engine::Vector3 start, chord;
+    engine::Vector3 up;  // the lift's direction, when the ends are not level
+    float height;
+    bool level;          // ends at one height: the lift is straight up
+};
+
 }  // namespace
 
 // ---- Hooks ---------------------------------------------------------------------------------
@@ -65,10 +97,9 @@ void PeeJet::Target(engine::Vector3 position) {
     trajectory.clear();
     const int n = PointsOnCurve();
     const float step = 1.0f / static_cast<float>(n);
-    const engine::Vector3 origin = start->Position();
-    for (int i = 0; i <= n; ++i)
-        trajectory.push_back(
-            SwapZAndYAxis(CalculateTrajectoryPosition(origin, position, trajectoryHeight, step * static_cast<float>(i))));
+    const Arch arch(start->Position(), position, trajectoryHeight);
+    trajectory.reserve(static_cast<std::size_t>(n) + 1);
+    for (int i = 0; i <= n; ++i) trajectory.push_back(SwapZAndYAxis(arch.At(step * static_cast<float>(i))));
     mesh->Clear();
     mesh->SetVertices(trajectory);
     previousTaget = position;
@@ -79,17 +110,7 @@ void PeeJet::Target(engine::Vector3 position) {
 // A sine arch of the given height over the chord, in the vertical plane through both ends.
 engine::Vector3 PeeJet::CalculateTrajectoryPosition(engine::Vector3 startPosition, engine::Vector3 end, float height,
                                                     float t) {
-    const float lift = std::sin(t * kPi) * height;
-    if (engine::Approximately(startPosition.y - end.y, 0.0f)) {
-        engine::Vector3 point = startPosition + t * (end - startPosition);
-        point.y += lift;
-        return point;
-    }
-    const engine::Vector3 chord = end - startPosition;
-    const engine::Vector3 horizontal = end - engine::Vector3(startPosition.x, end.y, startPosition.z);
-    engine::Vector3 normal = engine::Vector3::Cross(engine::Vector3::Cross(chord, horizontal), chord);
-    if (startPosition.y < end.y) normal = -normal;
-    return startPosition + t * chord + lift * normal.Normalized();
+    return Arch(startPosition, end, height).At(t);
 }
 
 // ---- Tasks ---------------------------------------------------------------------------------
@@ -103,10 +124,10 @@ engine::FrameTask PeeJet::AppearTask(engine::Vector3 target) {
         if (c >= n) break;
         int k = trajectoryAppearPerFrame;
         if (c + k >= n) k = n - c;
-        const engine::Vector3 origin = start->Position();
+        const Arch arch(start->Position(), target, trajectoryHeight);
         for (int i = 0; i < k; ++i) {
             const float t = static_cast<float>(trajectory.size() + 1) / static_cast<float>(n);
-            trajectory.push_back(SwapZAndYAxis(CalculateTrajectoryPosition(origin, target, trajectoryHeight, t)));
+            trajectory.push_back(SwapZAndYAxis(arch.At(t)));
         }
         particlesToSpawn = static_cast<int>(static_cast<float>(trajectory.size()) / static_cast<float>(n) *
                                              static_cast<float>(emittingParticlesCount));

@@ -75,6 +75,10 @@ public:
     engine::Vector3 PreviousTarget() const { return previousTaget; }              // last rebuild's target
 
     // ---- Scene helpers -------------------------------------------------------------------------
+    // The arch's point at t (0 at the start, 1 at the end): a sine arch of `height` over the
+    // chord, in the vertical plane through both ends.
+    static engine::Vector3 CalculateTrajectoryPosition(engine::Vector3 startPosition, engine::Vector3 end, float height,
+                                                       float t);
     // Places the particle system's transform so that stored (x, z, y) points land on world
     // (x, y, z), and makes it simulate in local space.
     static void PlaceParticlesForSwappedStorage(engine::ParticleSystem& particles);
@@ -86,8 +90,6 @@ public:
 
 private:
     void Target(engine::Vector3 position);
-    static engine::Vector3 CalculateTrajectoryPosition(engine::Vector3 startPosition, engine::Vector3 end, float height,
-                                                       float t);
     static engine::Vector3 SwapZAndYAxis(engine::Vector3 point) { return {point.x, point.z, point.y}; }
     engine::FrameTask AppearTask(engine::Vector3 target);
     engine::FrameTask DisappearTask();

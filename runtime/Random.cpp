@@ -1,5 +1,6 @@
 // runtime/Random.cpp - xoshiro128** behind a mutex
 #include "runtime/Random.h"
+#include "runtime/Xoshiro128.h"
 
 #include <algorithm>
 #include <mutex>
@@ -9,53 +10,18 @@ namespace runtime {
 
 namespace {
 
-class Generator {
-public:
+// The process's generator and the lock its draws take.
+struct Generator {
     Generator() {
-        uint64_t seed = 0;
-        if (getrandom(&seed, sizeof seed, 0) != ssize_t(sizeof seed)) seed = uint64_t(reinterpret_cast<uintptr_t>(this));
-        Seed(seed);
+        std::uint64_t seed = 0;
+        if (getrandom(&seed, sizeof seed, 0) != ssize_t(sizeof seed)) seed = std::uint64_t(reinterpret_cast<std::uintptr_t>(this));
+        bits.Seed(seed);
     }
+    void Seed(std::uint64_t seed) { bits.Seed(seed); }
+    uint32_t Below(uint32_t bound) { return bits.Below(bound); }
 
-    // Spreads a seed over the four state words with splitmix64, so nearby seeds differ.
-    void Seed(uint64_t seed) {
-        for (uint32_t& word : state) {
-            seed += 0x9E3779B97F4A7C15ull;
-            uint64_t z = seed;
-            z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-            z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-            word = uint32_t(z ^ (z >> 31));
-        }
-        if ((state[0] | state[1] | state[2] | state[3]) == 0) state[0] = 1;
-    }
-
-    // The next 32 random bits.
-    uint32_t Next() {
-        const uint32_t result = Rotl(state[1] * 5, 7) * 9;
-        const uint32_t t = state[1] << 9;
-        state[2] ^= state[0];
-        state[3] ^= state[1];
-        state[1] ^= state[2];
-        state[0] ^= state[3];
-        state[2] ^= t;
-        state[3] = Rotl(state[3], 11);
-        return result;
-    }
-
-    // A uniform integer below `bound` (> 0), without modulo bias.
-    uint32_t Below(uint32_t bound) {
-        const uint32_t threshold = uint32_t(-bound) % bound;
-        for (;;) {
-            const uint64_t product = uint64_t(Next()) * bound;
-            if (uint32_t(product) >= threshold) return uint32_t(product >> 32);
-        }
-    }
-
+    Xoshiro128 bits;
     std::mutex mutex;
-
-private:
-    static uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
-    uint32_t state[4] = {};
 };
 
 // The one generator of the process.

@@ -112,7 +112,7 @@ void ParticleSystem::Clear() { count = 0; }
 
 // ---- Emission ------------------------------------------------------------------------------
 
-float ParticleSystem::Draw01() { return std::uniform_real_distribution<float>(0.0f, 1.0f)(random); }
+float ParticleSystem::Draw01() { return random.NextFloat01(); }
 
 float ParticleSystem::DrawRange(const MinMaxFloat& range) {
     if (range.min == range.max) return range.min;

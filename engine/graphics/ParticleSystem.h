@@ -18,7 +18,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <random>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -26,6 +25,7 @@
 #include "engine/graphics/Renderer.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
+#include "runtime/Xoshiro128.h"
 
 namespace engine {
 
@@ -145,7 +145,7 @@ public:
     const ParticleSettings& Settings() const { return settings; }
     Mesh* ShapeMesh() const { return shapeMesh.Get(); }               // MeshVertices shape
     void SetShapeMesh(Mesh* mesh) { shapeMesh = Ref<Mesh>(mesh); }
-    void SetRandomSeed(std::uint32_t seed) { random.seed(seed); }
+    void SetRandomSeed(std::uint32_t seed) { random.Seed(seed); }
 
     // ---- Playback --------------------------------------------------------------------------
 
@@ -218,7 +218,7 @@ private:
 
     ParticleSettings settings;       // the look and behaviour
     Ref<Mesh> shapeMesh;             // MeshVertices shape
-    std::mt19937 random;             // the system's random source
+    runtime::Xoshiro128 random;      // the system's random source
     bool playing = false;            // Play called and not stopped
     bool emitting = false;           // emitting by rate and bursts
     bool paused = false;             // simulation frozen

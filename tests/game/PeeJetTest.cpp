@@ -160,6 +160,12 @@ TEST_F(PeeJetTest, RunningJetReEmitsEveryFrameAndRebuildsOnlyWhenTheTargetMoves)
     EXPECT_TRUE(Near(Unswap(jet->Trajectory().front()), Vector3(1, 0, 0)));
     EXPECT_TRUE(Near(jet->PreviousTarget(), Vector3(0, 0, 4.001f)));
     EXPECT_EQ(particles->ParticleCount(), 2000);
+    // Point i is the arch at t = i / 510, exactly as one point alone computes it.
+    for (int i = 0; i <= 510; i += 17) {
+        const Vector3 alone = PeeJet::CalculateTrajectoryPosition(Vector3(1, 0, 0), Vector3(0, 0, 4.001f),
+                                                                  jet->trajectoryHeight, static_cast<float>(i) / 510.0f);
+        EXPECT_EQ(Unswap(jet->Trajectory()[static_cast<std::size_t>(i)]), alone) << "point " << i;
+    }
 }
 
 // The arch's point at t = 0.5 for origins and targets in different relations.
