@@ -130,6 +130,43 @@ void Level(benchmark::State& state) {
     state.counters["worst_present"] = worst.present;
 }
 
+// Threads pay over a level: the level is played with blocks of frames alternating between a
+// one-thread pool and the level's own pool (the first frames of a block not counted, as they
+// warm the caches of that pool's threads), so both medians come from the same minutes of a
+// shared machine and from neighbouring frames of play. Counters: one_p50, threads_p50 and
+// threads_over_one; the time is the mean counted frame on the level's pool.
+constexpr int kThreadsPayBlock = 8;       // frames on one pool before the other's turn
+constexpr int kThreadsPayWarmFrames = 2;  // ... of which the first are not counted
+void LevelThreadsPay(benchmark::State& state) {
+    engine::PreferencesStore::Open(std::filesystem::temp_directory_path() / "snowpaint-bench-level-prefs");
+    engine::PreferencesStore::DeleteAll();
+    PlayedLevel level(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                      static_cast<int>(state.range(2)));
+    std::unique_ptr<engine::WorkerPool> spare = std::make_unique<engine::WorkerPool>(1);  // the pool not in use
+    std::vector<double> one, threads;
+    for (auto _ : state) {
+        bool onOne = false;
+        for (int frame = 0; !level.player->Finished() && !level.player->Failed(); ++frame) {
+            const bool wantOne = (frame / kThreadsPayBlock) % 2 == 1;
+            if (wantOne != onOne) spare = engine::Graphics::ExchangeWorkers(std::move(spare));
+            onOne = wantOne;
+            const auto start = std::chrono::steady_clock::now();
+            level.backend.Step(1);
+            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            if (frame % kThreadsPayBlock >= kThreadsPayWarmFrames) (onOne ? one : threads).push_back(ms);
+        }
+        if (onOne) spare = engine::Graphics::ExchangeWorkers(std::move(spare));
+        double total = 0.0;
+        for (double ms : threads) total += ms;
+        state.SetIterationTime(total / 1000.0 / static_cast<double>(std::max<size_t>(1, threads.size())));
+    }
+    if (level.player->Failed()) state.SkipWithError(level.player->Failure().c_str());
+    const double oneP50 = engine::FrameProbe::Quantile(one, 0.5), threadsP50 = engine::FrameProbe::Quantile(threads, 0.5);
+    state.counters["one_p50"] = oneP50;
+    state.counters["threads_p50"] = threadsP50;
+    state.counters["threads_over_one"] = threadsP50 / oneP50;
+}
+
 // One write of every pixel of a frame that stays in the cache, in 32-row bands over the
 // renderer's threads (not the floor: the cache's speed, for comparison).
 void WritePixelsOnce(benchmark::State& state) {
@@ -178,6 +215,7 @@ void Sizes(benchmark::internal::Benchmark* b) {
 BENCHMARK(WritePixelsToMemory)->Apply(Sizes)->Iterations(1);
 BENCHMARK(WritePixelsOnce)->Apply(Sizes);
 BENCHMARK(Level)->Apply(Sizes)->Iterations(1);
+BENCHMARK(LevelThreadsPay)->Args({1920, 1080, 2})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -15,7 +15,7 @@ trap 'rm -rf "$out"' EXIT
 run() {  # cores, program, filter, output name
   taskset -c "$1" "$bin/$2" --benchmark_filter="$3" --benchmark_format=json >"$out/$4.json" 2>/dev/null
 }
-run "$two" bench_game_level 'Level/(1280|1920)|WritePixelsToMemory/(1280|1920)|WritePixelsOnce/(1280|1920)' level
+run "$two" bench_game_level 'Level/(1280|1920)|LevelThreadsPay|WritePixelsToMemory/(1280|1920)|WritePixelsOnce/(1280|1920)' level
 run "$four" bench_game_level 'Level/3840|WritePixelsToMemory/3840|WritePixelsOnce/3840' level4k
 run "$two" bench_game_frame '.' frame
 if [ -x "$bin/bench_graphics_peer" ]; then run "$two" bench_graphics_peer '.' peer; fi
@@ -36,6 +36,8 @@ def config(name):  # "Level/1280/720/1/iterations..." -> (1280, 720, 1)
 level = load("level") + load("level4k")
 runs = {}
 for b in level:
+    if b["name"].startswith("LevelThreadsPay"):
+        continue
     runs.setdefault(b["name"].split("/")[0], {})[config(b["name"])] = b
 print("| size × threads | median | p99 | max | popup median | popup p99 | worst frame: update / cameras / canvases | floor (memory) | median / floor |")
 print("|---|---|---|---|---|---|---|---|---|")
@@ -45,15 +47,27 @@ for key, b in sorted(runs.get("Level", {}).items(), key=lambda kv: (kv[0][0] * k
           f"{b['popup_p50']:.2f} ms | {b['popup_p99']:.2f} ms | "
           f"{b['worst_update']:.2f} / {b['worst_cameras']:.2f} / {b['worst_canvases']:.2f} ms | {floor:.3f} ms | {b['p50'] / floor:.1f}× |")
 one, two = runs.get("Level", {}).get((1920, 1080, 1)), runs.get("Level", {}).get((1920, 1080, 2))
+alternating = [b for b in level if b["name"].startswith("LevelThreadsPay")]
 if one and two:
-    print(f"\nLevel at 1920×1080: two threads take {two['p50'] / one['p50']:.2f}× the one-thread median.")
+    line = f"\nLevel at 1920×1080: two threads take {two['p50'] / one['p50']:.2f}× the one-thread median."
+    if alternating:
+        a = alternating[0]
+        line += (f" Played with blocks of frames alternating between one thread and two: "
+                 f"{a['threads_over_one']:.2f}× ({a['threads_p50']:.2f} ms against {a['one_p50']:.2f} ms).")
+    print(line)
 frames = {config(b["name"]): b for b in load("frame") if b.get("aggregate_name") == "median" and b["name"].startswith("WholeFrame/")}
 print("\n| play frame | median | floor (memory) | frame / floor |")
 print("|---|---|---|---|")
 for key, b in sorted(frames.items(), key=lambda kv: (kv[0][0] * kv[0][1], kv[0][2])):
     print(f"| {key[0]}×{key[1]}×{key[2]} | {b['real_time']:.2f} ms | {b['floor_ms']:.3f} ms | {b['frame_over_floor']:.1f}× |")
+alternating = [b for b in load("frame") if b.get("aggregate_name") == "median" and b["name"].startswith("ThreadsPay/")]
 if (1920, 1080, 1) in frames and (1920, 1080, 2) in frames:
-    print(f"\nPlay frame at 1920×1080: two threads take {frames[(1920, 1080, 2)]['real_time'] / frames[(1920, 1080, 1)]['real_time']:.2f}× the one-thread time.")
+    line = f"\nPlay frame at 1920×1080: two threads take {frames[(1920, 1080, 2)]['real_time'] / frames[(1920, 1080, 1)]['real_time']:.2f}× the one-thread time."
+    if alternating:
+        a = alternating[0]
+        line += (f" With blocks of frames alternating between one thread and two: "
+                 f"{a['threads_over_one']:.2f}× ({a['threads_ms']:.2f} ms against {a['one_ms']:.2f} ms).")
+    print(line)
 peer = load("peer")
 if peer:
     print("\n| peer frame | size × threads | ours | llvmpipe | ours / llvmpipe |")
