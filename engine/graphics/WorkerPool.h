@@ -42,10 +42,13 @@ private:
     // The batch: its number in the high 32 bits, the indices still to take in the low 32
     // (taken from the last down). Taking one is a compare-and-swap on both, so a thread that
     // read a finished batch's job can never run an index of the next one.
-    std::atomic<std::uint64_t> cursor{0};
+    // The cursor, which every thread takes indices from and idle workers watch, and the count
+    // of finished indices, which every index adds to and the caller watches, sit on cache lines
+    // of their own, so taking an index and finishing one do not contend for one line.
+    alignas(64) std::atomic<std::uint64_t> cursor{0};
     std::atomic<const std::function<void(int)>*> job{nullptr};  // the current batch's job
-    std::atomic<int> finished{0};                    // indices of the batch that have returned
-    std::atomic<int> sleepers{0};                    // workers asleep on `wake`
+    alignas(64) std::atomic<int> finished{0};        // indices of the batch that have returned
+    alignas(64) std::atomic<int> sleepers{0};        // workers asleep on `wake`
     std::atomic<bool> stopping{false};               // destructor running
     std::mutex lock;                                 // for sleeping only
     std::condition_variable wake;                    // a new batch or shutdown
