@@ -747,6 +747,54 @@ Clip ClipOf(const RenderTexture& target, const Viewport& viewport) {
             std::min(target.Height(), viewport.y + viewport.height)};
 }
 
+// The kept triangles of one set-up chunk, in submission order, with the rows they cover. In a
+// draw of several chunks each chunk also lists its triangles by band (bands of kBandRows rows
+// counted from the clip box's first row) while it is set up, on the thread that sets it up, so
+// the draw's bands need no list made on the calling thread.
+struct SetupChunk {
+    std::vector<SetupTriangle> triangles;
+    int minY = 0, maxY = -1;                 // rows covered (maxY < minY: none)
+    int firstBand = 0;                       // the band of offsets[0]
+    std::vector<int> offsets;                // per band: where its members start; one more at the end
+    std::vector<const SetupTriangle*> members;
+
+    int BandCount() const { return static_cast<int>(offsets.size()) - 1; }
+    // Finds the rows covered and, when `bin`, lists the triangles by band.
+    void Finish(const Clip& clip, bool bin);
+};
+
+void SetupChunk::Finish(const Clip& clip, bool bin) {
+    minY = clip.y1;
+    maxY = clip.y0 - 1;
+    for (const SetupTriangle& t : triangles) {
+        minY = std::min(minY, t.minY);
+        maxY = std::max(maxY, t.maxY);
+    }
+    offsets.clear();
+    members.clear();
+    if (!bin || triangles.empty()) return;
+    firstBand = (minY - clip.y0) / kBandRows;
+    const int bands = (maxY - clip.y0) / kBandRows - firstBand + 1;
+    offsets.assign(static_cast<std::size_t>(bands) + 1, 0);
+    auto bandsOf = [&](const SetupTriangle& t, int& first, int& last) {
+        first = (t.minY - clip.y0) / kBandRows - firstBand;
+        last = (t.maxY - clip.y0) / kBandRows - firstBand;
+    };
+    int first = 0, last = 0;
+    for (const SetupTriangle& t : triangles) {
+        bandsOf(t, first, last);
+        for (int b = first; b <= last; ++b) ++offsets[static_cast<std::size_t>(b) + 1];
+    }
+    for (int b = 0; b < bands; ++b) offsets[static_cast<std::size_t>(b) + 1] += offsets[static_cast<std::size_t>(b)];
+    members.resize(static_cast<std::size_t>(offsets[static_cast<std::size_t>(bands)]));
+    static thread_local std::vector<int> cursor;
+    cursor.assign(offsets.begin(), offsets.end() - 1);
+    for (const SetupTriangle& t : triangles) {
+        bandsOf(t, first, last);
+        for (int b = first; b <= last; ++b) members[static_cast<std::size_t>(cursor[static_cast<std::size_t>(b)]++)] = &t;
+    }
+}
+
 // Keeps a set-up triangle when any of it lies inside the clip box.
 void Keep(SetupTriangle& t, const Clip& clip, const FastFill& fill, std::vector<SetupTriangle>& out) {
     t.minX = std::max(t.minX, clip.x0);
@@ -825,17 +873,17 @@ bool SetupRect(const ClipVertex* q, const Viewport& viewport, SetupTriangle& t) 
 }
 
 // Fills bands of rows of the kept triangles in parallel: the lists of `chunks`, one after the
-// other, are the draw's triangles in submission order.
+// other, are the draw's triangles in submission order. A draw of several chunks has them listed
+// by band already (SetupChunk::Finish); a draw of one is listed here.
 void Fill(RenderTexture& target, const Viewport& viewport, const ShaderPass& pass, const KernelContext& context,
-          const FastFill& fill, const std::vector<SetupTriangle>* chunks, int chunkCount, const Clip& clip) {
+          const FastFill& fill, const SetupChunk* chunks, int chunkCount, const Clip& clip) {
     int minY = clip.y1, maxY = clip.y0 - 1;
     std::size_t total = 0;
     for (int c = 0; c < chunkCount; ++c) {
-        for (const SetupTriangle& t : chunks[c]) {
-            minY = std::min(minY, t.minY);
-            maxY = std::max(maxY, t.maxY);
-        }
-        total += chunks[c].size();
+        if (chunks[c].triangles.empty()) continue;
+        minY = std::min(minY, chunks[c].minY);
+        maxY = std::max(maxY, chunks[c].maxY);
+        total += chunks[c].triangles.size();
     }
     if (total == 0) return;
     Color32* colour = target.DataForDrawing();  // detached here, before the bands write it
@@ -845,6 +893,33 @@ void Fill(RenderTexture& target, const Viewport& viewport, const ShaderPass& pas
     const bool usesDepth = pass.depthWrite || (pass.depthTest && !target.DepthRowsAwaitFarClear(minY, maxY + 1));
     float* depth = usesDepth ? target.DepthRows(minY, maxY + 1) : nullptr;
     const DrawJob job{&target, colour, depth, &pass, &context, &fill, viewport, drawSerial.fetch_add(1) + 1};
+    // One more index than bands: the box of every pixel each triangle may write goes into the
+    // target's damage meanwhile. Indices are taken from the last down, so it starts first, and
+    // only it touches the damage until the batch is over.
+    auto addDamage = [&] {
+        for (int c = 0; c < chunkCount; ++c)
+            for (const SetupTriangle& t : chunks[c].triangles) target.AddDamage(t.minX, t.minY, t.maxX + 1, t.maxY + 1);
+    };
+    if (chunkCount > 1) {
+        // Bands of kBandRows rows from the clip box's first row; each chunk's members of a band
+        // in chunk order.
+        const int firstBand = (minY - clip.y0) / kBandRows, bands = (maxY - clip.y0) / kBandRows - firstBand + 1;
+        Graphics::Workers().Run(bands + 1, [&](int index) {
+            if (index == bands) return addDamage();
+            const int band = firstBand + index;
+            const int from = std::max(minY, clip.y0 + band * kBandRows);
+            const int to = std::min(maxY + 1, clip.y0 + (band + 1) * kBandRows);
+            for (int c = 0; c < chunkCount; ++c) {
+                const SetupChunk& chunk = chunks[c];
+                const int at = band - chunk.firstBand;
+                if (chunk.triangles.empty() || at < 0 || at >= chunk.BandCount()) continue;
+                const int begin = chunk.offsets[static_cast<std::size_t>(at)], end = chunk.offsets[static_cast<std::size_t>(at) + 1];
+                FillBand(job, from, to, chunk.members.data() + begin, end - begin);
+            }
+        });
+        return;
+    }
+    const std::vector<SetupTriangle>& triangles = chunks[0].triangles;
     const int rows = maxY - minY + 1;
     // A draw of few rows (the steam, a small particle cloud) is cut finer, so every thread gets
     // a share of it; a tall one keeps tall bands, which list fewer triangles twice.
@@ -857,32 +932,23 @@ void Fill(RenderTexture& target, const Viewport& viewport, const ShaderPass& pas
     static thread_local std::vector<int> offsets;
     static thread_local std::vector<const SetupTriangle*> members;
     offsets.assign(static_cast<std::size_t>(bands) + 1, 0);
-    for (int c = 0; c < chunkCount; ++c)
-        for (const SetupTriangle& t : chunks[c])
-            for (int b = (t.minY - minY) / bandRows, last = (t.maxY - minY) / bandRows; b <= last; ++b)
-                ++offsets[static_cast<std::size_t>(b) + 1];
+    for (const SetupTriangle& t : triangles)
+        for (int b = (t.minY - minY) / bandRows, last = (t.maxY - minY) / bandRows; b <= last; ++b)
+            ++offsets[static_cast<std::size_t>(b) + 1];
     for (int b = 0; b < bands; ++b) offsets[static_cast<std::size_t>(b) + 1] += offsets[static_cast<std::size_t>(b)];
     members.resize(static_cast<std::size_t>(offsets[static_cast<std::size_t>(bands)]));
     {
         static thread_local std::vector<int> cursor;
         cursor.assign(offsets.begin(), offsets.end() - 1);
-        for (int c = 0; c < chunkCount; ++c)
-            for (const SetupTriangle& t : chunks[c])
-                for (int b = (t.minY - minY) / bandRows, last = (t.maxY - minY) / bandRows; b <= last; ++b)
-                    members[static_cast<std::size_t>(cursor[static_cast<std::size_t>(b)]++)] = &t;
+        for (const SetupTriangle& t : triangles)
+            for (int b = (t.minY - minY) / bandRows, last = (t.maxY - minY) / bandRows; b <= last; ++b)
+                members[static_cast<std::size_t>(cursor[static_cast<std::size_t>(b)]++)] = &t;
     }
     // The workers read this thread's lists (a lambda naming a thread_local would see its own).
     const int* bandStart = offsets.data();
     const SetupTriangle* const* bandMembers = members.data();
-    // One more index than bands: the box of every pixel each triangle may write goes into the
-    // target's damage meanwhile. Indices are taken from the last down, so it starts first, and
-    // only it touches the damage until the batch is over.
     Graphics::Workers().Run(bands + 1, [&](int band) {
-        if (band == bands) {
-            for (int c = 0; c < chunkCount; ++c)
-                for (const SetupTriangle& t : chunks[c]) target.AddDamage(t.minX, t.minY, t.maxX + 1, t.maxY + 1);
-            return;
-        }
+        if (band == bands) return addDamage();
         const int from = minY + band * bandRows;
         const int begin = bandStart[band], end = bandStart[band + 1];
         FillBand(job, from, std::min(from + bandRows, maxY + 1), bandMembers + begin, end - begin);
@@ -894,19 +960,22 @@ void Fill(RenderTexture& target, const Viewport& viewport, const ShaderPass& pas
 constexpr int kSetupChunk = 256;
 
 // One kept-triangle list per chunk of `primitiveCount` primitives, filled by setUp(chunk, first,
-// end, out) over the worker pool; the lists in chunk order are the draw in submission order.
-template <typename SetUpChunk>
-std::vector<SetupTriangle>* SetUpInChunks(int primitiveCount, int& chunkCount, const SetUpChunk& setUp) {
-    static thread_local std::vector<std::vector<SetupTriangle>> chunks;
+// end, out) over the worker pool and finished there (SetupChunk::Finish); the lists in chunk
+// order are the draw in submission order.
+template <typename SetUpChunkFn>
+SetupChunk* SetUpInChunks(int primitiveCount, const Clip& clip, int& chunkCount, const SetUpChunkFn& setUp) {
+    static thread_local std::vector<SetupChunk> chunks;
     chunkCount = std::max(1, (primitiveCount + kSetupChunk - 1) / kSetupChunk);
     if (chunks.size() < static_cast<std::size_t>(chunkCount)) chunks.resize(static_cast<std::size_t>(chunkCount));
     // The workers fill this thread's lists (a lambda naming a thread_local would see its own).
-    std::vector<SetupTriangle>* lists = chunks.data();
+    SetupChunk* lists = chunks.data();
+    const bool bin = chunkCount > 1;
     Graphics::Workers().Run(chunkCount, [&](int chunk) {
-        std::vector<SetupTriangle>& out = lists[chunk];
-        out.clear();
+        SetupChunk& out = lists[chunk];
+        out.triangles.clear();
         const int first = chunk * kSetupChunk;
-        setUp(first, std::min(primitiveCount, first + kSetupChunk), out);
+        setUp(first, std::min(primitiveCount, first + kSetupChunk), out.triangles);
+        out.Finish(clip, bin);
     });
     return lists;
 }
@@ -938,8 +1007,8 @@ void DrawChunks(RenderTexture& target, const Viewport& viewport, const ShaderPas
     if (clip.IsEmpty()) return;
     const FastFill fill = ChooseFill(pass, context);
     int chunkCount = 0;
-    const std::vector<SetupTriangle>* chunks =
-        SetUpInChunks(std::max(0, primitiveCount), chunkCount,
+    const SetupChunk* chunks =
+        SetUpInChunks(std::max(0, primitiveCount), clip, chunkCount,
                       [&](int first, int end, std::vector<SetupTriangle>& out) { setUp(first, end, clip, fill, out); });
     Fill(target, viewport, pass, context, fill, chunks, chunkCount, clip);
 }

@@ -376,4 +376,14 @@ TEST_F(GraphicsTest, LargeDrawsAreTheSameInSubmissionOrderOnAnyNumberOfThreads) 
         EXPECT_TRUE(SameImage(*one, *many, 0));
         EXPECT_TRUE(Near(PixelOf(*many, 45, 45), Color32(0, 0, 255, 255), 0));
     }
+    // The large draw's bands, listed chunk by chunk, against the same quads drawn as small
+    // draws one after the other (each listed whole on the calling thread).
+    auto inPieces = Backdrop(96), whole = Backdrop(96);
+    Graphics::SetThreadCount(3);
+    drawQuads(*whole);
+    for (int first = 0; first < quadCount; first += 100)
+        Rasterizer::DrawQuads(*inPieces, Viewport{0, 0, 96, 96}, pass, context, &quads[static_cast<std::size_t>(first) * 4],
+                              std::min(100, quadCount - first));
+    Graphics::SetThreadCount(1);
+    EXPECT_TRUE(SameImage(*inPieces, *whole, 0));
 }
