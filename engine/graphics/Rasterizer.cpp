@@ -747,23 +747,25 @@ Clip ClipOf(const RenderTexture& target, const Viewport& viewport) {
             std::min(target.Height(), viewport.y + viewport.height)};
 }
 
-// The kept triangles of one set-up chunk, in submission order, with the rows they cover. In a
-// draw of several chunks each chunk also lists its triangles by band (bands of kBandRows rows
-// counted from the clip box's first row) while it is set up, on the thread that sets it up, so
-// the draw's bands need no list made on the calling thread.
+// The kept triangles of one set-up chunk, in submission order, with the rows they cover and
+// their lists by band, made by the thread that set the chunk up. The bands of a draw of several
+// chunks are kBandRows rows counted from the clip box's first row, the same for every chunk; a
+// draw of one chunk has bands from its first row, cut finer when it covers few rows (the steam,
+// a small particle cloud) so every thread still gets a share of it.
 struct SetupChunk {
     std::vector<SetupTriangle> triangles;
     int minY = 0, maxY = -1;                 // rows covered (maxY < minY: none)
+    int origin = 0, bandRows = kBandRows;    // band b is rows origin + b * bandRows onwards
     int firstBand = 0;                       // the band of offsets[0]
     std::vector<int> offsets;                // per band: where its members start; one more at the end
     std::vector<const SetupTriangle*> members;
 
     int BandCount() const { return static_cast<int>(offsets.size()) - 1; }
-    // Finds the rows covered and, when `bin`, lists the triangles by band.
-    void Finish(const Clip& clip, bool bin);
+    // Finds the rows covered and lists the triangles by band (`alone`: the draw's only chunk).
+    void Finish(const Clip& clip, bool alone);
 };
 
-void SetupChunk::Finish(const Clip& clip, bool bin) {
+void SetupChunk::Finish(const Clip& clip, bool alone) {
     minY = clip.y1;
     maxY = clip.y0 - 1;
     for (const SetupTriangle& t : triangles) {
@@ -772,27 +774,28 @@ void SetupChunk::Finish(const Clip& clip, bool bin) {
     }
     offsets.clear();
     members.clear();
-    if (!bin || triangles.empty()) return;
-    firstBand = (minY - clip.y0) / kBandRows;
-    const int bands = (maxY - clip.y0) / kBandRows - firstBand + 1;
-    offsets.assign(static_cast<std::size_t>(bands) + 1, 0);
-    auto bandsOf = [&](const SetupTriangle& t, int& first, int& last) {
-        first = (t.minY - clip.y0) / kBandRows - firstBand;
-        last = (t.maxY - clip.y0) / kBandRows - firstBand;
-    };
-    int first = 0, last = 0;
-    for (const SetupTriangle& t : triangles) {
-        bandsOf(t, first, last);
-        for (int b = first; b <= last; ++b) ++offsets[static_cast<std::size_t>(b) + 1];
+    origin = clip.y0;
+    bandRows = kBandRows;
+    if (triangles.empty()) return;
+    if (alone) {
+        const int threads = Graphics::ThreadCount(), rows = maxY - minY + 1;
+        origin = minY;
+        while (bandRows > kMinBandRows && threads > 1 && rows < bandRows * kBandsPerThread * threads) bandRows /= 2;
     }
+    // A counting sort, so a band of many small primitives does not walk the whole list.
+    firstBand = (minY - origin) / bandRows;
+    const int bands = (maxY - origin) / bandRows - firstBand + 1;
+    offsets.assign(static_cast<std::size_t>(bands) + 1, 0);
+    for (const SetupTriangle& t : triangles)
+        for (int b = (t.minY - origin) / bandRows, last = (t.maxY - origin) / bandRows; b <= last; ++b)
+            ++offsets[static_cast<std::size_t>(b - firstBand) + 1];
     for (int b = 0; b < bands; ++b) offsets[static_cast<std::size_t>(b) + 1] += offsets[static_cast<std::size_t>(b)];
     members.resize(static_cast<std::size_t>(offsets[static_cast<std::size_t>(bands)]));
     static thread_local std::vector<int> cursor;
     cursor.assign(offsets.begin(), offsets.end() - 1);
-    for (const SetupTriangle& t : triangles) {
-        bandsOf(t, first, last);
-        for (int b = first; b <= last; ++b) members[static_cast<std::size_t>(cursor[static_cast<std::size_t>(b)]++)] = &t;
-    }
+    for (const SetupTriangle& t : triangles)
+        for (int b = (t.minY - origin) / bandRows, last = (t.maxY - origin) / bandRows; b <= last; ++b)
+            members[static_cast<std::size_t>(cursor[static_cast<std::size_t>(b - firstBand)]++)] = &t;
 }
 
 // Keeps a set-up triangle when any of it lies inside the clip box.
@@ -873,8 +876,8 @@ bool SetupRect(const ClipVertex* q, const Viewport& viewport, SetupTriangle& t) 
 }
 
 // Fills bands of rows of the kept triangles in parallel: the lists of `chunks`, one after the
-// other, are the draw's triangles in submission order. A draw of several chunks has them listed
-// by band already (SetupChunk::Finish); a draw of one is listed here.
+// other, are the draw's triangles in submission order, each listed by band already
+// (SetupChunk::Finish).
 void Fill(RenderTexture& target, const Viewport& viewport, const ShaderPass& pass, const KernelContext& context,
           const FastFill& fill, const SetupChunk* chunks, int chunkCount, const Clip& clip) {
     int minY = clip.y1, maxY = clip.y0 - 1;
@@ -900,58 +903,21 @@ void Fill(RenderTexture& target, const Viewport& viewport, const ShaderPass& pas
         for (int c = 0; c < chunkCount; ++c)
             for (const SetupTriangle& t : chunks[c].triangles) target.AddDamage(t.minX, t.minY, t.maxX + 1, t.maxY + 1);
     };
-    if (chunkCount > 1) {
-        // Bands of kBandRows rows from the clip box's first row; each chunk's members of a band
-        // in chunk order.
-        const int firstBand = (minY - clip.y0) / kBandRows, bands = (maxY - clip.y0) / kBandRows - firstBand + 1;
-        Graphics::Workers().Run(bands + 1, [&](int index) {
-            if (index == bands) return addDamage();
-            const int band = firstBand + index;
-            const int from = std::max(minY, clip.y0 + band * kBandRows);
-            const int to = std::min(maxY + 1, clip.y0 + (band + 1) * kBandRows);
-            for (int c = 0; c < chunkCount; ++c) {
-                const SetupChunk& chunk = chunks[c];
-                const int at = band - chunk.firstBand;
-                if (chunk.triangles.empty() || at < 0 || at >= chunk.BandCount()) continue;
-                const int begin = chunk.offsets[static_cast<std::size_t>(at)], end = chunk.offsets[static_cast<std::size_t>(at) + 1];
-                FillBand(job, from, to, chunk.members.data() + begin, end - begin);
-            }
-        });
-        return;
-    }
-    const std::vector<SetupTriangle>& triangles = chunks[0].triangles;
-    const int rows = maxY - minY + 1;
-    // A draw of few rows (the steam, a small particle cloud) is cut finer, so every thread gets
-    // a share of it; a tall one keeps tall bands, which list fewer triangles twice.
-    const int threads = Graphics::ThreadCount();
-    int bandRows = kBandRows;
-    while (bandRows > kMinBandRows && threads > 1 && rows < bandRows * kBandsPerThread * threads) bandRows /= 2;
-    const int bands = (rows + bandRows - 1) / bandRows;
-    // Each band's triangles in submission order (a counting sort), so a band of many small
-    // primitives does not walk the whole list.
-    static thread_local std::vector<int> offsets;
-    static thread_local std::vector<const SetupTriangle*> members;
-    offsets.assign(static_cast<std::size_t>(bands) + 1, 0);
-    for (const SetupTriangle& t : triangles)
-        for (int b = (t.minY - minY) / bandRows, last = (t.maxY - minY) / bandRows; b <= last; ++b)
-            ++offsets[static_cast<std::size_t>(b) + 1];
-    for (int b = 0; b < bands; ++b) offsets[static_cast<std::size_t>(b) + 1] += offsets[static_cast<std::size_t>(b)];
-    members.resize(static_cast<std::size_t>(offsets[static_cast<std::size_t>(bands)]));
-    {
-        static thread_local std::vector<int> cursor;
-        cursor.assign(offsets.begin(), offsets.end() - 1);
-        for (const SetupTriangle& t : triangles)
-            for (int b = (t.minY - minY) / bandRows, last = (t.maxY - minY) / bandRows; b <= last; ++b)
-                members[static_cast<std::size_t>(cursor[static_cast<std::size_t>(b)]++)] = &t;
-    }
-    // The workers read this thread's lists (a lambda naming a thread_local would see its own).
-    const int* bandStart = offsets.data();
-    const SetupTriangle* const* bandMembers = members.data();
-    Graphics::Workers().Run(bands + 1, [&](int band) {
-        if (band == bands) return addDamage();
-        const int from = minY + band * bandRows;
-        const int begin = bandStart[band], end = bandStart[band + 1];
-        FillBand(job, from, std::min(from + bandRows, maxY + 1), bandMembers + begin, end - begin);
+    // Every chunk's members of a band, chunk by chunk.
+    const int origin = chunks[0].origin, bandRows = chunks[0].bandRows;
+    const int firstBand = (minY - origin) / bandRows, bands = (maxY - origin) / bandRows - firstBand + 1;
+    Graphics::Workers().Run(bands + 1, [&](int index) {
+        if (index == bands) return addDamage();
+        const int band = firstBand + index;
+        const int from = std::max(minY, origin + band * bandRows);
+        const int to = std::min(maxY + 1, origin + (band + 1) * bandRows);
+        for (int c = 0; c < chunkCount; ++c) {
+            const SetupChunk& chunk = chunks[c];
+            const int at = band - chunk.firstBand;
+            if (chunk.triangles.empty() || at < 0 || at >= chunk.BandCount()) continue;
+            const int begin = chunk.offsets[static_cast<std::size_t>(at)], end = chunk.offsets[static_cast<std::size_t>(at) + 1];
+            FillBand(job, from, to, chunk.members.data() + begin, end - begin);
+        }
     });
 }
 
@@ -969,13 +935,13 @@ SetupChunk* SetUpInChunks(int primitiveCount, const Clip& clip, int& chunkCount,
     if (chunks.size() < static_cast<std::size_t>(chunkCount)) chunks.resize(static_cast<std::size_t>(chunkCount));
     // The workers fill this thread's lists (a lambda naming a thread_local would see its own).
     SetupChunk* lists = chunks.data();
-    const bool bin = chunkCount > 1;
+    const bool alone = chunkCount == 1;
     Graphics::Workers().Run(chunkCount, [&](int chunk) {
         SetupChunk& out = lists[chunk];
         out.triangles.clear();
         const int first = chunk * kSetupChunk;
         setUp(first, std::min(primitiveCount, first + kSetupChunk), out.triangles);
-        out.Finish(clip, bin);
+        out.Finish(clip, alone);
     });
     return lists;
 }

@@ -387,3 +387,28 @@ TEST_F(GraphicsTest, LargeDrawsAreTheSameInSubmissionOrderOnAnyNumberOfThreads) 
     Graphics::SetThreadCount(1);
     EXPECT_TRUE(SameImage(*inPieces, *whole, 0));
 }
+
+// A large draw whose first set-up chunk keeps nothing (every quad of it off the target) draws
+// what its visible quads drawn alone draw, after a small draw that banded from its own rows.
+TEST_F(GraphicsTest, ALargeDrawWhoseFirstChunkIsEmptyDrawsItsVisibleQuads) {
+    Material material(Shader::Find("Particles/Alpha Blended"));
+    const ShaderPass& pass = *material.GetShader()->Pass(0);
+    const int hidden = 300, shown = 200;
+    std::vector<ClipVertex> quads(static_cast<std::size_t>(hidden + shown) * 4);
+    for (int q = 0; q < hidden + shown; ++q) {
+        const float x = q < hidden ? 200.0f : static_cast<float>((q * 29) % 80), y = static_cast<float>((q * 41) % 80) + 4.0f;
+        QuadCorners(&quads[static_cast<std::size_t>(q) * 4], 96.0f, x, y, x + 9.0f, y + 7.0f, 0.5f, kFlat,
+                    Color(static_cast<float>(q % 5) / 4.0f, 0.4f, 0.8f, 0.7f));
+    }
+    const KernelContext context(&material, nullptr);
+    auto all = Backdrop(96), visible = Backdrop(96);
+    Graphics::SetThreadCount(2);
+    for (RenderTexture* target : {all.get(), visible.get()}) {
+        // A one-chunk draw first, in rows far from the top.
+        Rasterizer::DrawQuads(*target, Viewport{0, 0, 96, 96}, pass, context, &quads[static_cast<std::size_t>(hidden) * 4], 1);
+    }
+    Rasterizer::DrawQuads(*all, Viewport{0, 0, 96, 96}, pass, context, quads.data(), hidden + shown);
+    Rasterizer::DrawQuads(*visible, Viewport{0, 0, 96, 96}, pass, context, &quads[static_cast<std::size_t>(hidden) * 4], shown);
+    Graphics::SetThreadCount(1);
+    EXPECT_TRUE(SameImage(*all, *visible, 0));
+}
