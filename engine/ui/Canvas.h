@@ -85,6 +85,7 @@ private:
     float scaleFactor = 1.0f;
     float constantScale = 1.0f;
     uint64_t enableSerial = 0;                                           // tie breaker
+    std::vector<CanvasEntry> drawList;                                   // Render's, reused
 };
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 // engine/ui/RectTransform.cpp - anchor and pivot layout of UI rectangles
 #include "engine/ui/RectTransform.h"
 
+#include <typeinfo>
+
 #include "engine/core/SceneObject.h"
 
 namespace engine {
@@ -128,7 +130,7 @@ void RectTransform::ApplyLayout() {
     }
     for (int i = 0; i < owner->ChildCount(); ++i) {
         SceneObject* child = owner->GetChild(i);
-        if (auto* rect = dynamic_cast<RectTransform*>(child->transform())) rect->ApplyLayout();
+        if (RectTransform* rect = From(child->transform())) rect->ApplyLayout();
     }
 }
 
@@ -136,7 +138,20 @@ void RectTransform::ApplyLayout() {
 RectTransform* RectTransform::ParentRect() const {
     const SceneObject* owner = Owner();
     if (owner == nullptr || owner->Parent() == nullptr) return nullptr;
-    return dynamic_cast<RectTransform*>(owner->Parent()->transform());
+    return From(owner->Parent()->transform());
+}
+
+// UI objects carry a RectTransform itself, so its exact type is tested first: that is one
+// comparison where the full cast walks the class tree.
+RectTransform* RectTransform::From(Transform* transform) {
+    if (transform == nullptr) return nullptr;
+    if (typeid(*transform) == typeid(RectTransform)) return static_cast<RectTransform*>(transform);
+    return dynamic_cast<RectTransform*>(transform);
+}
+
+// The same for a read-only transform.
+const RectTransform* RectTransform::From(const Transform* transform) {
+    return From(const_cast<Transform*>(transform));
 }
 
 // A world-kept move to another parent is re-measured from the new anchors.

@@ -72,6 +72,9 @@ public:
 
     // Parent rectangle transform, or null for a root (or a parent that is a plain transform).
     RectTransform* ParentRect() const;
+    // The transform as a rectangle transform; null when it is a plain one (or null).
+    static RectTransform* From(Transform* transform);
+    static const RectTransform* From(const Transform* transform);
 
 protected:
     // A new parent: the anchored position is measured from the new parent's anchors.
