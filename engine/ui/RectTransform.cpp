@@ -7,12 +7,30 @@
 
 namespace engine {
 
+// ---- Creation --------------------------------------------------------------------------------
+
+// A copy (Instantiate) takes the settings; the remembered size belongs to the original's place.
+RectTransform::RectTransform(const RectTransform& other)
+    : CopyableComponent(other),
+      anchorMin(other.anchorMin),
+      anchorMax(other.anchorMax),
+      pivot(other.pivot),
+      anchoredPosition(other.anchoredPosition),
+      sizeDelta(other.sizeDelta),
+      appliedLocal(other.appliedLocal),
+      appliedReference(other.appliedReference),
+      hasApplied(other.hasApplied),
+      lastSize(other.lastSize) {
+    SizeInputsChanged();
+}
+
 // ---- Layout inputs ---------------------------------------------------------------------------
 
 // Moves the lower-left anchor.
 void RectTransform::SetAnchorMin(Vector2 value) {
     TakeExternalMove();
     anchorMin = value;
+    SizeInputsChanged();
     ApplyLayout();
 }
 
@@ -20,6 +38,7 @@ void RectTransform::SetAnchorMin(Vector2 value) {
 void RectTransform::SetAnchorMax(Vector2 value) {
     TakeExternalMove();
     anchorMax = value;
+    SizeInputsChanged();
     ApplyLayout();
 }
 
@@ -28,6 +47,7 @@ void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
     TakeExternalMove();
     anchorMin = min;
     anchorMax = max;
+    SizeInputsChanged();
     ApplyLayout();
 }
 
@@ -57,6 +77,7 @@ void RectTransform::SetAnchoredPosition(Vector2 value) {
 void RectTransform::SetSizeDelta(Vector2 value) {
     TakeExternalMove();
     sizeDelta = value;
+    SizeInputsChanged();
     ApplyLayout();
 }
 
@@ -66,16 +87,21 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
     const Vector2 parent = ParentSize();
     if (axis == Axis::Horizontal) sizeDelta.x = size - parent.x * (anchorMax.x - anchorMin.x);
     else sizeDelta.y = size - parent.y * (anchorMax.y - anchorMin.y);
+    SizeInputsChanged();
     ApplyLayout();
 }
 
 // ---- Results ---------------------------------------------------------------------------------
 
-// Size from the parent's size, the anchors' spread and SizeDelta.
+// Size from the parent's size, the anchors' spread and SizeDelta (remembered while no input
+// of any size changed).
 Vector2 RectTransform::Size() const {
+    if (knownSizeInputs == sizeInputs) return knownSize;
     const Vector2 parent = ParentSize();
-    return {parent.x * (anchorMax.x - anchorMin.x) + sizeDelta.x,
-            parent.y * (anchorMax.y - anchorMin.y) + sizeDelta.y};
+    knownSize = {parent.x * (anchorMax.x - anchorMin.x) + sizeDelta.x,
+                 parent.y * (anchorMax.y - anchorMin.y) + sizeDelta.y};
+    knownSizeInputs = sizeInputs;
+    return knownSize;
 }
 
 // The rectangle in local coordinates: the pivot is the origin.
@@ -156,6 +182,7 @@ const RectTransform* RectTransform::From(const Transform* transform) {
 
 // A world-kept move to another parent is re-measured from the new anchors.
 void RectTransform::OnParentChanged() {
+    SizeInputsChanged();
     if (hasApplied && Vector2(LocalPosition()) != appliedLocal) anchoredPosition = Vector2(LocalPosition()) - AnchorReference();
     hasApplied = false;
     ApplyLayout();

@@ -15,6 +15,9 @@
 // subtree and every canvas calls for its whole tree each frame and when the screen size
 // changes. Moving a rectangle through the plain Transform setters (SetPosition,
 // SetLocalPosition) is kept: the anchored position follows that move.
+// Sizes are remembered until any rectangle's anchors, SizeDelta or parent change, or a
+// rectangle transform is made or destroyed (a count shared by all of them says when), since
+// the size of a deep rectangle reads every rectangle above it. Main thread only.
 #pragma once
 
 #include <array>
@@ -37,8 +40,9 @@ class RectTransform : public CopyableComponent<RectTransform, Transform> {
 public:
     enum class Axis { Horizontal, Vertical };
 
-    RectTransform() = default;
-    RectTransform(const RectTransform& other) = default;
+    RectTransform() { SizeInputsChanged(); }
+    RectTransform(const RectTransform& other);
+    ~RectTransform() override { SizeInputsChanged(); }
 
     // ---- Layout inputs ---------------------------------------------------------------------
     Vector2 AnchorMin() const { return anchorMin; }                 // lower-left anchor
@@ -86,6 +90,7 @@ private:
     Vector2 AnchorReference() const;                                // the point the pivot hangs on
     void TakeExternalMove();                                        // adopts a plain-transform move
     void ApplyOwnPosition();                                        // writes the local position
+    static void SizeInputsChanged() { ++sizeInputs; }               // forgets every size
 
     Vector2 anchorMin{0.5f, 0.5f};
     Vector2 anchorMax{0.5f, 0.5f};
@@ -96,6 +101,9 @@ private:
     Vector2 appliedReference;        // the anchor reference at that time
     bool hasApplied = false;         // appliedLocal is meaningful
     Vector2 lastSize{-1.0f, -1.0f};  // size seen by the last ApplyLayout
+    mutable Vector2 knownSize;       // Size() as of knownSizeInputs
+    mutable uint64_t knownSizeInputs = 0;   // the sizeInputs it was computed at (0: never)
+    static inline uint64_t sizeInputs = 1;  // counts changes that may change any size
 };
 
 }  // namespace engine

@@ -694,9 +694,13 @@ void UiRenderer::DrawCoverage(int left, int top, const uint8_t* mask, int maskWi
         command.maskHeight = maskHeight;
         command.maskOffset = masks.size();
         command.color = color;
-        for (int j = 0; j < maskHeight; ++j) {
-            const uint8_t* row = mask + static_cast<ptrdiff_t>(j) * pitch;
-            masks.insert(masks.end(), row, row + maskWidth);
+        const size_t width = static_cast<size_t>(maskWidth), rows = static_cast<size_t>(maskHeight);
+        masks.resize(command.maskOffset + width * rows);
+        uint8_t* copy = masks.data() + command.maskOffset;
+        if (pitch == maskWidth) {
+            std::memcpy(copy, mask, width * rows);
+        } else {
+            for (size_t j = 0; j < rows; ++j) std::memcpy(copy + j * width, mask + static_cast<ptrdiff_t>(j) * pitch, width);
         }
         commands.push_back(command);
         return;
