@@ -141,7 +141,7 @@ bool Text::DrawMergedEffects(UiRenderer& renderer, int originX, int originY, flo
     if (passes != effectPasses || effectGeneration != layoutGeneration) {
         effectPasses = passes;
         effectGeneration = layoutGeneration;
-        effectMask.clear();
+        effectMask.reset();
         effectWidth = effectHeight = 0;
         int left = 0, right = 0, top = 0, bottom = 0;
         bool any = false;
@@ -175,16 +175,17 @@ bool Text::DrawMergedEffects(UiRenderer& renderer, int originX, int originY, flo
                         }
                     }
                 }
-            effectMask.resize(cover.size());
+            auto merged = std::make_shared<std::vector<uint8_t>>(cover.size());
             for (size_t k = 0; k < cover.size(); ++k)
-                effectMask[k] = static_cast<uint8_t>(std::lround(std::clamp(cover[k], 0.0f, 1.0f) * 255.0f));
+                (*merged)[k] = static_cast<uint8_t>(std::lround(std::clamp(cover[k], 0.0f, 1.0f) * 255.0f));
+            effectMask = std::move(merged);
         }
     }
     if (effectWidth > 0 && effectHeight > 0) {
         engine::Color shade = shared;
         shade.a = alpha;
-        renderer.DrawCoverage(originX + effectLeft, originY + effectTop, effectMask.data(), effectWidth, effectHeight,
-                              effectWidth, shade);
+        renderer.DrawSharedCoverage(originX + effectLeft, originY + effectTop, effectMask, effectWidth, effectHeight,
+                                    shade);
     }
     return true;
 }
