@@ -93,7 +93,7 @@ float Canvas::ComputeScale() const {
     return std::exp2(logWidth + (logHeight - logWidth) * match);
 }
 
-// Root covers the screen at the canvas scale; the tree follows.
+// Root covers the screen at the canvas scale; the tree follows unless nothing changed.
 void Canvas::RefreshLayout() {
     RectTransform* root = GetRectTransform();
     if (root == nullptr) return;
@@ -109,6 +109,9 @@ void Canvas::RefreshLayout() {
         const Vector2 size = screen / scaleFactor;
         if (root->SizeDelta() != size) root->SetSizeDelta(size);
     }
+    // The layout's own writes do not count; what its listeners change does (another pass).
+    if (laidOutAt == RectTransform::LayoutInputs()) return;
+    laidOutAt = RectTransform::LayoutInputs();
     root->ApplyLayout();
 }
 

@@ -55,6 +55,7 @@ void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
 void RectTransform::SetPivot(Vector2 value) {
     TakeExternalMove();
     pivot = value;
+    ++layoutInputs;
     ApplyLayout();
 }
 
@@ -70,6 +71,7 @@ Vector2 RectTransform::AnchoredPosition() const {
 void RectTransform::SetAnchoredPosition(Vector2 value) {
     anchoredPosition = value;
     hasApplied = false;
+    ++layoutInputs;
     ApplyLayout();
 }
 
@@ -229,7 +231,12 @@ void RectTransform::ApplyOwnPosition() {
     appliedLocal = wanted;
     appliedReference = reference;
     hasApplied = true;
-    if (Vector2(local) != wanted) SetLocalPosition(Vector3(wanted.x, wanted.y, local.z));
+    if (Vector2(local) != wanted) {
+        // Writing where the layout says is not a change a later layout has to follow.
+        const uint64_t inputs = layoutInputs;
+        SetLocalPosition(Vector3(wanted.x, wanted.y, local.z));
+        layoutInputs = inputs;
+    }
 }
 
 }  // namespace engine

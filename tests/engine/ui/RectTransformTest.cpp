@@ -204,5 +204,72 @@ TEST_F(RectTransformTest, CopiesAreSizedUnderTheirOwnParent) {
     EXPECT_EQ(RectOf(label)->Size(), Vector2(90, 45));
 }
 
+// A canvas leaves its layout out while nothing changed; rectangles that no setter laid out yet
+// (made, copied in or given a rectangle transform) must still be placed by its next layout.
+TEST_F(RectTransformTest, TheCanvasLaysOutRectanglesNoSetterPlaced) {
+    struct Case {
+        const char* how;
+        SceneObject* (*make)(SceneObject* panel, SceneObject* elsewhere);
+        Rect expected;   // world rectangle after the canvas's layout
+    };
+    // The panel covers x 100..300, y 50..150 (the canvas at a constant scale of 1).
+    const Case cases[] = {
+        {"made with the default anchors",
+         [](SceneObject* panel, SceneObject*) { return SceneObject::CreateWith<RectTransform>("Made", RectOf(panel)); },
+         Rect(150, 50, 100, 100)},
+        {"copied from a rectangle elsewhere",
+         [](SceneObject* panel, SceneObject* elsewhere) {
+             return Object::Instantiate(elsewhere->GetChild(0), RectOf(panel));
+         },
+         Rect(280, 130, 20, 20)},
+        {"a plain object given a rectangle",
+         [](SceneObject* panel, SceneObject*) {
+             SceneObject* plain = SceneObject::Create("Plain", RectOf(panel));
+             RectOf(panel)->ApplyLayout();
+             plain->AddComponent<RectTransform>();
+             return plain;
+         },
+         Rect(150, 50, 100, 100)},
+    };
+    for (const Case& c : cases) {
+        SceneObject* canvasObject = MakeCanvas("Canvas");
+        Canvas* canvas = canvasObject->GetComponent<Canvas>();
+        canvas->SetScaleMode(CanvasScaleMode::ConstantPixelSize);
+        canvas->SetScaleFactor(1.0f);
+        SceneObject* panel = MakeRect("Panel", canvasObject, {0, 0}, {0, 0}, {100, 50}, {200, 100}, {0, 0});
+        SceneObject* elsewhere = MakeRect("Elsewhere", canvasObject, {0, 0}, {0, 0}, {500, 400}, {40, 40}, {0, 0});
+        MakeRect("Corner", elsewhere, {1, 1}, {1, 1}, {-10, -10}, {20, 20});
+        canvas->RefreshLayout();
+        canvas->RefreshLayout();   // nothing changed: left out
+        SceneObject* made = c.make(panel, elsewhere);
+        canvas->RefreshLayout();
+        ExpectRect(RectOf(made)->WorldRect(), c.expected);
+        canvas->RefreshLayout();
+        ExpectRect(RectOf(made)->WorldRect(), c.expected);
+        Object::DestroyImmediate(canvasObject);
+    }
+}
+
+// A move through the plain transform survives layouts that are left out and ones that run.
+TEST_F(RectTransformTest, APlainMoveStaysThroughLeftOutAndRunLayouts) {
+    SceneObject* canvasObject = MakeCanvas("Canvas");
+    Canvas* canvas = canvasObject->GetComponent<Canvas>();
+    SceneObject* box = MakeRect("Box", canvasObject, {0, 0}, {0, 0}, {50, 50}, {80, 80});
+    canvas->RefreshLayout();
+    RectOf(box)->SetPosition(Vector3(321, 123, 0));
+    canvas->RefreshLayout();
+    canvas->RefreshLayout();
+    EXPECT_NEAR(RectOf(box)->Position().x, 321.0f, 0.01f);
+    EXPECT_NEAR(RectOf(box)->Position().y, 123.0f, 0.01f);
+    // The move became the anchored position (canvas units), which follows the canvas's scale.
+    const float before = canvas->ScaleFactor();
+    ResizeScreen(1920, 1080);
+    canvas->RefreshLayout();
+    const float after = canvas->ScaleFactor();
+    ASSERT_NE(before, after);
+    EXPECT_NEAR(RectOf(box)->Position().x, 321.0f * after / before, 0.05f);
+    EXPECT_NEAR(RectOf(box)->Position().y, 123.0f * after / before, 0.05f);
+}
+
 }  // namespace
 }  // namespace engine::testing
