@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <iterator>
-#include <utility>
 
 #include "engine/graphics/Texture.h"
 
@@ -92,9 +90,7 @@ ImageLookup ImageCache::Find(const Texture& texture, const Rect& rect, const Rec
     key.boxH = box.y1 - box.y0;
 
     const bool appears = !SeenLastFrame(texture, uv);
-    auto found = entries.find(key);
-    const bool inserted = found == entries.end();
-    if (inserted) found = AddEntry(key);
+    auto [found, inserted] = entries.try_emplace(key);
     Entry& entry = found->second;
     const std::uint64_t previous = entry.lastFrame;
     entry.lastFrame = frame;
@@ -108,16 +104,6 @@ ImageLookup ImageCache::Find(const Texture& texture, const Rect& rect, const Rec
     entry.sampledFrame = frame;
     kept += needed;
     return {&entry.image, true};
-}
-
-// A fresh entry, in the memory of one that went when there is one.
-ImageCache::Entries::iterator ImageCache::AddEntry(const Key& key) {
-    if (spareEntries.empty()) return entries.try_emplace(key).first;
-    Entries::node_type node = std::move(spareEntries.back());
-    spareEntries.pop_back();
-    node.key() = key;
-    node.mapped() = Entry{};
-    return entries.insert(std::move(node)).position;
 }
 
 // Notes the region drawn this frame; true when it was drawn the frame before too.
@@ -172,13 +158,7 @@ void ImageCache::NextFrame() {
     for (auto it = entries.begin(); it != entries.end();) {
         const Entry& entry = it->second;
         const bool useless = entry.sampledFrame == 0 && entry.lastFrame + 1 < frame;
-        if (useless && spareEntries.size() < kSpareEntries) {
-            // Never sampled: no texels to free, and its memory serves the next new key.
-            kept -= it->second.image.TexelCount();
-            const auto next = std::next(it);
-            spareEntries.push_back(entries.extract(it));
-            it = next;
-        } else if (useless || entry.lastFrame + kIdleFrames < frame) {
+        if (useless || entry.lastFrame + kIdleFrames < frame) {
             kept -= it->second.image.TexelCount();
             it = entries.erase(it);
         } else {

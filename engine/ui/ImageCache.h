@@ -17,8 +17,7 @@
 // frame is drawn directly. Entries not drawn for kIdleFrames frames go (those without samples
 // after one frame); the texels kept stay under the budget (SetBudget, in pixels): past it the
 // idlest entries not drawn this frame go first, and an image that still does not fit is drawn
-// directly. The entries of images never sampled that go are kept aside, empty, for the next new
-// keys (a moving image makes one a frame). Entries drawn this frame are never freed before the next NextFrame, so draws
+// directly. Entries drawn this frame are never freed before the next NextFrame, so draws
 // recorded for a banded replay may point into them. Main thread only (lookups happen where
 // draws are recorded); the kept texels are filled and read afterwards,
 // from any thread, each row by one thread.
@@ -119,8 +118,6 @@ private:
         std::uint64_t lastFrame = 0;      // the frame it was last drawn in
         std::uint64_t frameBefore = 0;    // the frame it was drawn in before that one
     };
-    using Entries = std::unordered_map<Key, Entry, KeyHash>;
-    static constexpr std::size_t kSpareEntries = 64;          // most kept aside
 
     // Whether texture's uv region was drawn the frame before this one (notes it drawn now).
     bool SeenLastFrame(const Texture& texture, const Rect& uv);
@@ -128,11 +125,8 @@ private:
     bool MakeRoom(std::size_t needed);
     // Room for the samples of a box of width x height, not taken yet.
     static void Prepare(CachedImage& image, int width, int height);
-    // A new entry for key, made from a spare one when there is one.
-    Entries::iterator AddEntry(const Key& key);
 
-    Entries entries;
-    std::vector<Entries::node_type> spareEntries;              // gone entries without samples
+    std::unordered_map<Key, Entry, KeyHash> entries;
     std::unordered_map<Region, Sighting, RegionHash> regions;   // regions drawn lately
     std::uint64_t frame = 1;              // the current frame
     std::size_t budget = kDefaultBudget;  // most texels kept
