@@ -106,6 +106,7 @@ void Component::DestroyNow() {
         if (it->get() == this) {
             std::unique_ptr<Component> self = std::move(*it);
             list.erase(it);
+            owner->ComponentsChanged();
             Lifetime::Bury(std::move(self));
             return;
         }

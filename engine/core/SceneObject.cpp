@@ -294,6 +294,7 @@ Component* SceneObject::AttachComponent(std::unique_ptr<Component> component) {
     raw->owner = this;
     raw->creationOrder = Lifetime::NextCreationOrder();
     components.push_back(std::move(component));
+    ComponentsChanged();
     Lifetime::RegisterComponent(raw);
     if (ActiveInHierarchy() && !IsBeingDestroyed()) Lifetime::ActivateComponent(raw);
     return raw;
@@ -309,6 +310,7 @@ Transform* SceneObject::ReplaceTransform(std::unique_ptr<Transform> replacement)
     raw->creationOrder = Lifetime::NextCreationOrder();
     std::unique_ptr<Component> previous = std::move(components.front());
     components.front() = std::move(replacement);
+    ComponentsChanged();
     Lifetime::RegisterComponent(raw);
     raw->MarkDirty();
     Lifetime::TearDownComponent(old);
@@ -316,6 +318,12 @@ Transform* SceneObject::ReplaceTransform(std::unique_ptr<Transform> replacement)
     Lifetime::Bury(std::move(previous));
     if (ActiveInHierarchy() && !IsBeingDestroyed()) Lifetime::ActivateComponent(raw);
     return raw;
+}
+
+// Every remembered kind may now sit at other indices (or be gone).
+void SceneObject::ComponentsChanged() {
+    ++componentsVersion;
+    kindMatches.clear();
 }
 
 // ---- Destruction ------------------------------------------------------------------------------
@@ -390,6 +398,7 @@ SceneObject* SceneObject::InstantiateTree(const SceneObject* original, Transform
                 componentCopy->owner = copy.get();
                 context.Add(component, componentCopy.get());
                 copy->components.push_back(std::move(componentCopy));
+                copy->ComponentsChanged();
             }
             for (int i = 0; i < source->ChildCount(); ++i) copy->AdoptChild(Copy(source->GetChild(i)));
             return copy;

@@ -7,9 +7,13 @@
 //
 // "Active in the hierarchy" means active itself and every ancestor active. Components on an
 // object that is not active in the hierarchy get no OnCreate/OnEnable/OnStart/OnUpdate until
-// it becomes so. Lookups by type use dynamic_cast over the components in order.
+// it becomes so. Lookups by type use dynamic_cast over the components in order;
+// ForEachComponent remembers, per type asked, which components are of it until the object's
+// components change, so per-frame walks test each type once (main thread only, like the rest).
 #pragma once
 
+#include <bit>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -85,6 +89,9 @@ public:
     template <class T> T* GetComponent() const;
     // Every component that is a T, in order.
     template <class T> std::vector<T*> GetComponents() const;
+    // Calls visit(T&) on every live component that is a T, in order, without building a list.
+    // The walk ends early if visit adds or removes components of this object.
+    template <class T, class F> void ForEachComponent(F&& visit) const;
     // Self first, then children depth first in child order; inactive ones only when asked.
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
@@ -114,6 +121,18 @@ private:
     void AdoptChild(std::unique_ptr<SceneObject> child, int index = -1);
     static SceneObject* InstantiateTree(const SceneObject* original, Transform* parent,
                                         const Vector3* position, const Quaternion* rotation);
+    // The components that are a T, as bits over `components` (found once, then remembered).
+    template <class T> uint64_t ComponentsOfKind() const;
+    // Forgets what ComponentsOfKind remembered; called whenever `components` changes.
+    void ComponentsChanged();
+
+    // Which components are of one type: bit i stands for components[i].
+    struct KindMatch {
+        const void* kind = nullptr;                          // &kindKey<T>
+        uint64_t matches = 0;                                // bits of the matching components
+    };
+    template <class T> static constexpr char kindKey = 0;   // one address per type
+    static constexpr size_t kMaxKindBits = 64;               // more components: plain walk
 
     bool activeSelf = true;                                  // own flag
     int layer = 0;                                           // 0..31
@@ -123,6 +142,8 @@ private:
     std::vector<std::unique_ptr<Component>> components;      // [0] is the transform
     std::vector<std::unique_ptr<SceneObject>> children;      // in child order
     bool destroying = false;                                 // inside DestroyNow
+    uint32_t componentsVersion = 0;                          // bumped when components change
+    mutable std::vector<KindMatch> kindMatches;              // types asked since the last change
 };
 
 // ---- Template definitions --------------------------------------------------------------------
@@ -153,6 +174,35 @@ std::vector<T*> SceneObject::GetComponents() const {
         if (component->IsAlive())
             if (T* match = dynamic_cast<T*>(component.get())) found.push_back(match);
     return found;
+}
+
+template <class T, class F>
+void SceneObject::ForEachComponent(F&& visit) const {
+    const uint32_t version = componentsVersion;
+    if (components.size() > kMaxKindBits) {
+        for (size_t i = 0; i < components.size() && componentsVersion == version; ++i)
+            if (components[i]->IsAlive())
+                if (T* match = dynamic_cast<T*>(components[i].get())) visit(*match);
+        return;
+    }
+    for (uint64_t bits = ComponentsOfKind<T>(); bits != 0 && componentsVersion == version; bits &= bits - 1) {
+        Component* component = components[static_cast<size_t>(std::countr_zero(bits))].get();
+        if (!component->IsAlive()) continue;
+        if constexpr (std::is_base_of_v<Component, T>) visit(*static_cast<T*>(component));
+        else visit(*dynamic_cast<T*>(component));
+    }
+}
+
+template <class T>
+uint64_t SceneObject::ComponentsOfKind() const {
+    const void* kind = &kindKey<T>;
+    for (const KindMatch& entry : kindMatches)
+        if (entry.kind == kind) return entry.matches;
+    uint64_t matches = 0;
+    for (size_t i = 0; i < components.size(); ++i)
+        if (dynamic_cast<T*>(components[i].get()) != nullptr) matches |= uint64_t{1} << i;
+    kindMatches.push_back({kind, matches});
+    return matches;
 }
 
 template <class T>

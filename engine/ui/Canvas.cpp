@@ -35,21 +35,21 @@ Rect Intersection(const Rect& a, const Rect& b) {
 // Appends the graphics of object and its active subtree in draw order.
 void Collect(const SceneObject* object, float alpha, bool blocks, bool clipped, Rect clip,
              std::vector<CanvasEntry>& out) {
-    for (const CanvasGroup* group : object->GetComponents<CanvasGroup>()) {
-        if (!group->Enabled()) continue;
-        alpha *= group->Alpha();
-        blocks = blocks && group->BlocksRaycasts();
-    }
-    for (const RectMask* mask : object->GetComponents<RectMask>()) {
-        if (!mask->Enabled()) continue;
-        const Rect own = mask->ClipRect();
+    object->ForEachComponent<CanvasGroup>([&](const CanvasGroup& group) {
+        if (!group.Enabled()) return;
+        alpha *= group.Alpha();
+        blocks = blocks && group.BlocksRaycasts();
+    });
+    object->ForEachComponent<RectMask>([&](const RectMask& mask) {
+        if (!mask.Enabled()) return;
+        const Rect own = mask.ClipRect();
         clip = clipped ? Intersection(clip, own) : own;
         clipped = true;
-    }
-    for (Graphic* graphic : object->GetComponents<Graphic>()) {
-        if (!graphic->Enabled()) continue;
-        out.push_back({graphic, alpha, blocks, static_cast<int>(out.size()), clipped, clip});
-    }
+    });
+    object->ForEachComponent<Graphic>([&](Graphic& graphic) {
+        if (!graphic.Enabled()) return;
+        out.push_back({&graphic, alpha, blocks, static_cast<int>(out.size()), clipped, clip});
+    });
     for (int i = 0; i < object->ChildCount(); ++i) {
         const SceneObject* child = object->GetChild(i);
         if (child->IsAlive() && child->ActiveSelf()) Collect(child, alpha, blocks, clipped, clip, out);
@@ -73,7 +73,7 @@ void Canvas::SetScaleFactor(float value) {
 // ---- Layout and drawing ----------------------------------------------------------------------
 
 // The canvas object's rectangle transform.
-RectTransform* Canvas::GetRectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+RectTransform* Canvas::GetRectTransform() const { return RectTransform::From(transform()); }
 
 // No other canvas at or above the parent.
 bool Canvas::IsRootCanvas() const {
@@ -93,7 +93,7 @@ float Canvas::ComputeScale() const {
     return std::exp2(logWidth + (logHeight - logWidth) * match);
 }
 
-// Root covers the screen at the canvas scale; the tree follows.
+// Root covers the screen at the canvas scale; the tree follows unless nothing changed.
 void Canvas::RefreshLayout() {
     RectTransform* root = GetRectTransform();
     if (root == nullptr) return;
@@ -109,6 +109,9 @@ void Canvas::RefreshLayout() {
         const Vector2 size = screen / scaleFactor;
         if (root->SizeDelta() != size) root->SetSizeDelta(size);
     }
+    // The layout's own writes do not count; what its listeners change does (another pass).
+    if (laidOutAt == RectTransform::LayoutInputs()) return;
+    laidOutAt = RectTransform::LayoutInputs();
     root->ApplyLayout();
 }
 
@@ -118,10 +121,10 @@ void Canvas::CollectGraphics(std::vector<CanvasEntry>& out) const {
     if (Owner() != nullptr && Owner()->ActiveInHierarchy()) Collect(Owner(), 1.0f, true, false, Rect(), out);
 }
 
-// Draws every graphic over what the renderer's target holds.
+// Draws every graphic over what the renderer's target holds (the list's memory is kept).
 void Canvas::Render(UiRenderer& renderer) {
     RefreshLayout();
-    std::vector<CanvasEntry> entries;
+    std::vector<CanvasEntry>& entries = drawList;
     CollectGraphics(entries);
     GraphicDrawContext context;
     context.scale = scaleFactor;

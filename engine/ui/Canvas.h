@@ -15,6 +15,8 @@
 //
 // Layout is refreshed (RectTransform::ApplyLayout over the tree) by RefreshLayout, which the
 // event system and the renderer call every frame; a changed screen size is picked up there.
+// While no rectangle changed since the canvas's last layout (RectTransform::LayoutInputs) the
+// walk over the tree is left out: it would write the same positions.
 #pragma once
 
 #include <vector>
@@ -85,6 +87,8 @@ private:
     float scaleFactor = 1.0f;
     float constantScale = 1.0f;
     uint64_t enableSerial = 0;                                           // tie breaker
+    std::vector<CanvasEntry> drawList;                                   // Render's, reused
+    uint64_t laidOutAt = 0;                                              // LayoutInputs then
 };
 
 }  // namespace engine

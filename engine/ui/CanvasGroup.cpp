@@ -11,10 +11,12 @@ void CanvasGroup::SetAlpha(float value) { alpha = Clamp01(value); }
 
 // Walks up the parents looking for a group that refuses interaction.
 bool CanvasGroup::AllowsInteraction(const SceneObject* object) {
-    for (const SceneObject* at = object; at != nullptr; at = at->Parent())
-        for (const CanvasGroup* group : at->GetComponents<CanvasGroup>())
-            if (group->Enabled() && !group->Interactable()) return false;
-    return true;
+    bool allows = true;
+    for (const SceneObject* at = object; at != nullptr && allows; at = at->Parent())
+        at->ForEachComponent<CanvasGroup>([&](const CanvasGroup& group) {
+            if (group.Enabled() && !group.Interactable()) allows = false;
+        });
+    return allows;
 }
 
 }  // namespace engine

@@ -17,6 +17,17 @@ std::vector<EventSystem*>& EnabledSystems() {
     return systems;
 }
 
+// RaycastAll's copy of the receivers (a receiver's layout may switch receivers on or off), its
+// memory kept; a raycast made from inside one (by a hit test) takes a list of its own.
+std::vector<UiRaycaster*> receiverScratch;
+int raycastDepth = 0;
+
+// Counts the raycasts in progress for as long as it lives.
+struct RaycastDepth {
+    RaycastDepth() { ++raycastDepth; }
+    ~RaycastDepth() { --raycastDepth; }
+};
+
 }  // namespace
 
 // ---- Queries ---------------------------------------------------------------------------------
@@ -30,10 +41,13 @@ EventSystem* EventSystem::Current() {
 // A fresh hit test at the pointer.
 bool EventSystem::IsPointerOverUi() const { return static_cast<bool>(RaycastAll(Input::PointerPosition())); }
 
-// The best hit over every receiver.
+// The best hit over every receiver, in the order they were enabled when the raycast began.
 UiRaycastResult EventSystem::RaycastAll(Vector2 screenPoint) {
     UiRaycastResult best;
-    const std::vector<UiRaycaster*> receivers = UiRaycaster::ActiveRaycasters();
+    std::vector<UiRaycaster*> nested;
+    std::vector<UiRaycaster*>& receivers = raycastDepth == 0 ? receiverScratch : nested;
+    receivers = UiRaycaster::ActiveRaycasters();
+    const RaycastDepth inside;
     for (const UiRaycaster* receiver : receivers) {
         const UiRaycastResult hit = receiver->Raycast(screenPoint);
         if (IsAbove(hit, best)) best = hit;

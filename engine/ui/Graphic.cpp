@@ -8,7 +8,7 @@
 namespace engine {
 
 // The object's rectangle transform.
-RectTransform* Graphic::GetRectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+RectTransform* Graphic::GetRectTransform() const { return RectTransform::From(transform()); }
 
 // The nearest canvas at or above the object.
 Canvas* Graphic::GetCanvas() const { return GetComponentInParent<Canvas>(true); }

@@ -7,7 +7,7 @@ namespace engine {
 
 // The object's rectangle on screen.
 Rect RectMask::ClipRect() const {
-    const auto* rect = dynamic_cast<const RectTransform*>(transform());
+    const RectTransform* rect = RectTransform::From(transform());
     return rect ? rect->WorldRect() : Rect();
 }
 

@@ -1,9 +1,28 @@
 // engine/ui/RectTransform.cpp - anchor and pivot layout of UI rectangles
 #include "engine/ui/RectTransform.h"
 
+#include <typeinfo>
+
 #include "engine/core/SceneObject.h"
 
 namespace engine {
+
+// ---- Creation --------------------------------------------------------------------------------
+
+// A copy (Instantiate) takes the settings; the remembered size belongs to the original's place.
+RectTransform::RectTransform(const RectTransform& other)
+    : CopyableComponent(other),
+      anchorMin(other.anchorMin),
+      anchorMax(other.anchorMax),
+      pivot(other.pivot),
+      anchoredPosition(other.anchoredPosition),
+      sizeDelta(other.sizeDelta),
+      appliedLocal(other.appliedLocal),
+      appliedReference(other.appliedReference),
+      hasApplied(other.hasApplied),
+      lastSize(other.lastSize) {
+    SizeInputsChanged();
+}
 
 // ---- Layout inputs ---------------------------------------------------------------------------
 
@@ -11,6 +30,7 @@ namespace engine {
 void RectTransform::SetAnchorMin(Vector2 value) {
     TakeExternalMove();
     anchorMin = value;
+    SizeInputsChanged();
     ApplyLayout();
 }
 
@@ -18,6 +38,7 @@ void RectTransform::SetAnchorMin(Vector2 value) {
 void RectTransform::SetAnchorMax(Vector2 value) {
     TakeExternalMove();
     anchorMax = value;
+    SizeInputsChanged();
     ApplyLayout();
 }
 
@@ -26,6 +47,7 @@ void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
     TakeExternalMove();
     anchorMin = min;
     anchorMax = max;
+    SizeInputsChanged();
     ApplyLayout();
 }
 
@@ -33,6 +55,7 @@ void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
 void RectTransform::SetPivot(Vector2 value) {
     TakeExternalMove();
     pivot = value;
+    ++layoutInputs;
     ApplyLayout();
 }
 
@@ -48,6 +71,7 @@ Vector2 RectTransform::AnchoredPosition() const {
 void RectTransform::SetAnchoredPosition(Vector2 value) {
     anchoredPosition = value;
     hasApplied = false;
+    ++layoutInputs;
     ApplyLayout();
 }
 
@@ -55,6 +79,7 @@ void RectTransform::SetAnchoredPosition(Vector2 value) {
 void RectTransform::SetSizeDelta(Vector2 value) {
     TakeExternalMove();
     sizeDelta = value;
+    SizeInputsChanged();
     ApplyLayout();
 }
 
@@ -64,16 +89,21 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
     const Vector2 parent = ParentSize();
     if (axis == Axis::Horizontal) sizeDelta.x = size - parent.x * (anchorMax.x - anchorMin.x);
     else sizeDelta.y = size - parent.y * (anchorMax.y - anchorMin.y);
+    SizeInputsChanged();
     ApplyLayout();
 }
 
 // ---- Results ---------------------------------------------------------------------------------
 
-// Size from the parent's size, the anchors' spread and SizeDelta.
+// Size from the parent's size, the anchors' spread and SizeDelta (remembered while no input
+// of any size changed).
 Vector2 RectTransform::Size() const {
+    if (knownSizeInputs == sizeInputs) return knownSize;
     const Vector2 parent = ParentSize();
-    return {parent.x * (anchorMax.x - anchorMin.x) + sizeDelta.x,
-            parent.y * (anchorMax.y - anchorMin.y) + sizeDelta.y};
+    knownSize = {parent.x * (anchorMax.x - anchorMin.x) + sizeDelta.x,
+                 parent.y * (anchorMax.y - anchorMin.y) + sizeDelta.y};
+    knownSizeInputs = sizeInputs;
+    return knownSize;
 }
 
 // The rectangle in local coordinates: the pivot is the origin.
@@ -128,7 +158,7 @@ void RectTransform::ApplyLayout() {
     }
     for (int i = 0; i < owner->ChildCount(); ++i) {
         SceneObject* child = owner->GetChild(i);
-        if (auto* rect = dynamic_cast<RectTransform*>(child->transform())) rect->ApplyLayout();
+        if (RectTransform* rect = From(child->transform())) rect->ApplyLayout();
     }
 }
 
@@ -136,11 +166,25 @@ void RectTransform::ApplyLayout() {
 RectTransform* RectTransform::ParentRect() const {
     const SceneObject* owner = Owner();
     if (owner == nullptr || owner->Parent() == nullptr) return nullptr;
-    return dynamic_cast<RectTransform*>(owner->Parent()->transform());
+    return From(owner->Parent()->transform());
+}
+
+// UI objects carry a RectTransform itself, so its exact type is tested first: that is one
+// comparison where the full cast walks the class tree.
+RectTransform* RectTransform::From(Transform* transform) {
+    if (transform == nullptr) return nullptr;
+    if (typeid(*transform) == typeid(RectTransform)) return static_cast<RectTransform*>(transform);
+    return dynamic_cast<RectTransform*>(transform);
+}
+
+// The same for a read-only transform.
+const RectTransform* RectTransform::From(const Transform* transform) {
+    return From(const_cast<Transform*>(transform));
 }
 
 // A world-kept move to another parent is re-measured from the new anchors.
 void RectTransform::OnParentChanged() {
+    SizeInputsChanged();
     if (hasApplied && Vector2(LocalPosition()) != appliedLocal) anchoredPosition = Vector2(LocalPosition()) - AnchorReference();
     hasApplied = false;
     ApplyLayout();
@@ -187,7 +231,12 @@ void RectTransform::ApplyOwnPosition() {
     appliedLocal = wanted;
     appliedReference = reference;
     hasApplied = true;
-    if (Vector2(local) != wanted) SetLocalPosition(Vector3(wanted.x, wanted.y, local.z));
+    if (Vector2(local) != wanted) {
+        // Writing where the layout says is not a change a later layout has to follow.
+        const uint64_t inputs = layoutInputs;
+        SetLocalPosition(Vector3(wanted.x, wanted.y, local.z));
+        layoutInputs = inputs;
+    }
 }
 
 }  // namespace engine

@@ -15,6 +15,11 @@
 // subtree and every canvas calls for its whole tree each frame and when the screen size
 // changes. Moving a rectangle through the plain Transform setters (SetPosition,
 // SetLocalPosition) is kept: the anchored position follows that move.
+// Sizes are remembered until any rectangle's anchors, SizeDelta or parent change, or a
+// rectangle transform is made or destroyed (a count shared by all of them says when), since
+// the size of a deep rectangle reads every rectangle above it. A second count, LayoutInputs,
+// also moves with every pivot, anchored position and pose change: while it stands still a
+// layout would write what is already there, so canvases skip it. Main thread only.
 #pragma once
 
 #include <array>
@@ -37,8 +42,9 @@ class RectTransform : public CopyableComponent<RectTransform, Transform> {
 public:
     enum class Axis { Horizontal, Vertical };
 
-    RectTransform() = default;
-    RectTransform(const RectTransform& other) = default;
+    RectTransform() { SizeInputsChanged(); }
+    RectTransform(const RectTransform& other);
+    ~RectTransform() override { SizeInputsChanged(); }
 
     // ---- Layout inputs ---------------------------------------------------------------------
     Vector2 AnchorMin() const { return anchorMin; }                 // lower-left anchor
@@ -72,10 +78,17 @@ public:
 
     // Parent rectangle transform, or null for a root (or a parent that is a plain transform).
     RectTransform* ParentRect() const;
+    // Changes of anything a layout reads so far (see the file comment).
+    static uint64_t LayoutInputs() { return layoutInputs; }
+    // The transform as a rectangle transform; null when it is a plain one (or null).
+    static RectTransform* From(Transform* transform);
+    static const RectTransform* From(const Transform* transform);
 
 protected:
     // A new parent: the anchored position is measured from the new parent's anchors.
     void OnParentChanged() override;
+    // A moved, turned or scaled rectangle (its own setters or the plain ones) needs a layout.
+    void OnPoseChanged() override { ++layoutInputs; }
 
 private:
     Vector2 ParentSize() const;                                     // zero without a parent rect
@@ -83,6 +96,7 @@ private:
     Vector2 AnchorReference() const;                                // the point the pivot hangs on
     void TakeExternalMove();                                        // adopts a plain-transform move
     void ApplyOwnPosition();                                        // writes the local position
+    static void SizeInputsChanged() { ++sizeInputs; ++layoutInputs; }   // forgets every size
 
     Vector2 anchorMin{0.5f, 0.5f};
     Vector2 anchorMax{0.5f, 0.5f};
@@ -93,6 +107,10 @@ private:
     Vector2 appliedReference;        // the anchor reference at that time
     bool hasApplied = false;         // appliedLocal is meaningful
     Vector2 lastSize{-1.0f, -1.0f};  // size seen by the last ApplyLayout
+    mutable Vector2 knownSize;       // Size() as of knownSizeInputs
+    mutable uint64_t knownSizeInputs = 0;   // the sizeInputs it was computed at (0: never)
+    static inline uint64_t sizeInputs = 1;  // counts changes that may change any size
+    static inline uint64_t layoutInputs = 1;    // ... or anything else a layout reads
 };
 
 }  // namespace engine

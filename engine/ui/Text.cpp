@@ -116,31 +116,32 @@ const TextLayoutResult& Text::Layout(float scale) {
 // The enabled effects' passes, merged over each other into one mask (same colour: "over" of
 // coverage a and b is a + b - a * b), rebuilt only when the layout or the passes change.
 bool Text::DrawMergedEffects(UiRenderer& renderer, int originX, int originY, float scale, float alpha) {
-    const std::vector<Shadow*> effects = Owner()->GetComponents<Shadow>();
     std::vector<EffectPass>& passes = scratchPasses;
     passes.clear();
     engine::Color shared;
-    bool first = true;
-    for (const Shadow* effect : effects) {
-        if (!effect->Enabled()) continue;
-        const engine::Color shade = effect->EffectColor();
+    bool first = true, mixed = false;
+    Owner()->ForEachComponent<Shadow>([&](const Shadow& effect) {
+        if (mixed || !effect.Enabled()) return;
+        const engine::Color shade = effect.EffectColor();
         if (first) shared = shade;
-        else if (shade.r != shared.r || shade.g != shared.g || shade.b != shared.b) return false;
+        else if (shade.r != shared.r || shade.g != shared.g || shade.b != shared.b) mixed = true;
         first = false;
-        const int dx = static_cast<int>(std::lround(effect->EffectDistance().x * scale));
-        const int dy = static_cast<int>(std::lround(effect->EffectDistance().y * scale));
-        if (effect->IsOutline()) {
+        if (mixed) return;
+        const int dx = static_cast<int>(std::lround(effect.EffectDistance().x * scale));
+        const int dy = static_cast<int>(std::lround(effect.EffectDistance().y * scale));
+        if (effect.IsOutline()) {
             for (const auto& [sx, sy] : {std::pair{1, 1}, std::pair{-1, 1}, std::pair{1, -1}, std::pair{-1, -1}})
                 passes.push_back({sx * dx, sy * dy, shade.a});
         } else {
             passes.push_back({dx, dy, shade.a});
         }
-    }
+    });
+    if (mixed) return false;
     if (passes.empty()) return true;
     if (passes != effectPasses || effectGeneration != layoutGeneration) {
         effectPasses = passes;
         effectGeneration = layoutGeneration;
-        effectMask.clear();
+        effectMask.reset();
         effectWidth = effectHeight = 0;
         int left = 0, right = 0, top = 0, bottom = 0;
         bool any = false;
@@ -174,16 +175,17 @@ bool Text::DrawMergedEffects(UiRenderer& renderer, int originX, int originY, flo
                         }
                     }
                 }
-            effectMask.resize(cover.size());
+            auto merged = std::make_shared<std::vector<uint8_t>>(cover.size());
             for (size_t k = 0; k < cover.size(); ++k)
-                effectMask[k] = static_cast<uint8_t>(std::lround(std::clamp(cover[k], 0.0f, 1.0f) * 255.0f));
+                (*merged)[k] = static_cast<uint8_t>(std::lround(std::clamp(cover[k], 0.0f, 1.0f) * 255.0f));
+            effectMask = std::move(merged);
         }
     }
     if (effectWidth > 0 && effectHeight > 0) {
         engine::Color shade = shared;
         shade.a = alpha;
-        renderer.DrawCoverage(originX + effectLeft, originY + effectTop, effectMask.data(), effectWidth, effectHeight,
-                              effectWidth, shade);
+        renderer.DrawSharedCoverage(originX + effectLeft, originY + effectTop, effectMask, effectWidth, effectHeight,
+                                    shade);
     }
     return true;
 }
@@ -199,13 +201,13 @@ void Text::Draw(UiRenderer& renderer, const GraphicDrawContext& context) {
     const int originY = static_cast<int>(std::lround(screen.y));
     const engine::Color tint = DrawColor(context.alpha);
     if (!DrawMergedEffects(renderer, originX, originY, context.scale, tint.a)) {
-        for (const Shadow* effect : Owner()->GetComponents<Shadow>()) {
-            if (!effect->Enabled()) continue;
-            engine::Color shade = effect->EffectColor();
+        Owner()->ForEachComponent<Shadow>([&](const Shadow& effect) {
+            if (!effect.Enabled()) return;
+            engine::Color shade = effect.EffectColor();
             shade.a *= tint.a;
-            const int dx = static_cast<int>(std::lround(effect->EffectDistance().x * context.scale));
-            const int dy = static_cast<int>(std::lround(effect->EffectDistance().y * context.scale));
-            if (effect->IsOutline()) {
+            const int dx = static_cast<int>(std::lround(effect.EffectDistance().x * context.scale));
+            const int dy = static_cast<int>(std::lround(effect.EffectDistance().y * context.scale));
+            if (effect.IsOutline()) {
                 DrawTextLayout(renderer, layout, originX + dx, originY + dy, tint, &shade);
                 DrawTextLayout(renderer, layout, originX - dx, originY + dy, tint, &shade);
                 DrawTextLayout(renderer, layout, originX + dx, originY - dy, tint, &shade);
@@ -213,7 +215,7 @@ void Text::Draw(UiRenderer& renderer, const GraphicDrawContext& context) {
             } else {
                 DrawTextLayout(renderer, layout, originX + dx, originY + dy, tint, &shade);
             }
-        }
+        });
     }
     DrawTextLayout(renderer, layout, originX, originY, tint);
     if (caretIndex >= 0 && !layout.carets.empty()) {

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -95,7 +96,9 @@ private:
     std::vector<EffectPass> effectPasses;       // what the merged mask was built from
     std::vector<EffectPass> scratchPasses;      // this frame's passes (kept to reuse its memory)
     unsigned effectGeneration = ~0u;            // the layout it was built for
-    std::vector<uint8_t> effectMask;            // merged coverage, rows top first
+    // Merged coverage, rows top first: replaced when rebuilt, never changed, since a recording
+    // renderer may still hold the last one.
+    std::shared_ptr<const std::vector<uint8_t>> effectMask;
     int effectLeft = 0, effectTop = 0;          // its top-left pixel relative to the origin
     int effectWidth = 0, effectHeight = 0;
 };

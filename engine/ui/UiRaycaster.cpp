@@ -21,8 +21,11 @@ std::vector<UiRaycaster*>& EnabledReceivers() {
 // The outermost canvas at or above this object.
 Canvas* UiRaycaster::TargetCanvas() const {
     Canvas* found = nullptr;
-    for (const SceneObject* at = Owner(); at != nullptr; at = at->Parent())
-        if (Canvas* canvas = at->GetComponent<Canvas>()) found = canvas;
+    for (const SceneObject* at = Owner(); at != nullptr; at = at->Parent()) {
+        Canvas* first = nullptr;
+        at->ForEachComponent<Canvas>([&](Canvas& canvas) { first = first ? first : &canvas; });
+        if (first != nullptr) found = first;
+    }
     return found;
 }
 
@@ -33,7 +36,6 @@ UiRaycastResult UiRaycaster::Raycast(Vector2 screenPoint) const {
     Canvas* canvas = TargetCanvas();
     if (canvas == nullptr || !canvas->IsActiveAndEnabled()) return result;
     canvas->RefreshLayout();
-    std::vector<CanvasEntry> entries;
     canvas->CollectGraphics(entries);
     for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
         const Graphic* graphic = it->graphic;

@@ -10,10 +10,10 @@
 
 #include "engine/core/Component.h"
 #include "engine/math/Vector2.h"
+#include "engine/ui/Canvas.h"
 
 namespace engine {
 
-class Canvas;
 class Graphic;
 
 // The topmost graphic under a point, as one receiver sees it.
@@ -38,6 +38,9 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    mutable std::vector<CanvasEntry> entries;   // Raycast's list of the canvas, memory kept
 };
 
 // Which of two hits is drawn on top.

@@ -685,20 +685,19 @@ void UiRenderer::DrawCoverage(int left, int top, const uint8_t* mask, int maskWi
     if (mask == nullptr || target.pixels == nullptr || maskWidth <= 0 || maskHeight <= 0) return;
     if (recording) {
         // The mask is copied: glyph atlases may grow before the replay.
-        Command command;
-        command.kind = CommandKind::Coverage;
-        command.clip = clip;
-        command.left = left;
-        command.top = top;
-        command.maskWidth = maskWidth;
-        command.maskHeight = maskHeight;
+        Command command = CoverageCommand(left, top, maskWidth, maskHeight, color);
         command.maskOffset = masks.size();
-        command.color = color;
-        for (int j = 0; j < maskHeight; ++j) {
-            const uint8_t* row = mask + static_cast<ptrdiff_t>(j) * pitch;
-            masks.insert(masks.end(), row, row + maskWidth);
+        const size_t width = static_cast<size_t>(maskWidth), rows = static_cast<size_t>(maskHeight);
+        masks.reserve(command.maskOffset + width * rows);
+        if (pitch == maskWidth) {
+            masks.insert(masks.end(), mask, mask + width * rows);
+        } else {
+            for (size_t j = 0; j < rows; ++j) {
+                const uint8_t* row = mask + static_cast<ptrdiff_t>(j) * pitch;
+                masks.insert(masks.end(), row, row + width);
+            }
         }
-        commands.push_back(command);
+        commands.push_back(std::move(command));
         return;
     }
     const uint32_t r = ToByte(color.r), g = ToByte(color.g), b = ToByte(color.b), a = ToFactor(color.a);
@@ -732,6 +731,34 @@ void UiRenderer::DrawCoverage(int left, int top, const uint8_t* mask, int maskWi
 #endif
         for (; x < x1; ++x, ++src) Blend(row[x], r, g, b, (*src * a) >> 8);
     }
+}
+
+// A shared mask: kept by reference while recording, drawn like any other otherwise.
+void UiRenderer::DrawSharedCoverage(int left, int top, std::shared_ptr<const std::vector<uint8_t>> mask, int maskWidth,
+                                    int maskHeight, Color color) {
+    if (mask == nullptr || maskWidth <= 0 || maskHeight <= 0) return;
+    if (mask->size() < static_cast<size_t>(maskWidth) * static_cast<size_t>(maskHeight)) return;
+    if (!recording) {
+        DrawCoverage(left, top, mask->data(), maskWidth, maskHeight, maskWidth, color);
+        return;
+    }
+    if (target.pixels == nullptr) return;
+    Command command = CoverageCommand(left, top, maskWidth, maskHeight, color);
+    command.sharedMask = std::move(mask);
+    commands.push_back(std::move(command));
+}
+
+// The placement part of a kept coverage draw.
+UiRenderer::Command UiRenderer::CoverageCommand(int left, int top, int maskWidth, int maskHeight, Color color) const {
+    Command command;
+    command.kind = CommandKind::Coverage;
+    command.clip = clip;
+    command.left = left;
+    command.top = top;
+    command.maskWidth = maskWidth;
+    command.maskHeight = maskHeight;
+    command.color = color;
+    return command;
 }
 
 // Saturation grows to the right, value upward.
@@ -877,8 +904,9 @@ void UiRenderer::Execute(const Command& command, const uint8_t* maskBase, int y0
             else DrawTexture(command.rect, *command.texture, command.uv, command.color);
             break;
         case CommandKind::Coverage:
-            DrawCoverage(command.left, command.top, maskBase + command.maskOffset, command.maskWidth,
-                         command.maskHeight, command.maskWidth, command.color);
+            DrawCoverage(command.left, command.top,
+                         command.sharedMask ? command.sharedMask->data() : maskBase + command.maskOffset,
+                         command.maskWidth, command.maskHeight, command.maskWidth, command.color);
             break;
         case CommandKind::SaturationValue: FillSaturationValue(command.rect, command.hue, command.alpha); break;
         case CommandKind::HueStrip: FillHueStrip(command.rect, command.alpha); break;

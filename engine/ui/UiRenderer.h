@@ -18,6 +18,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/math/Color.h"
@@ -75,6 +76,10 @@ public:
     // top-left pixel lands on target pixel (left, top); y goes down the mask, up the target.
     void DrawCoverage(int left, int top, const uint8_t* mask, int maskWidth, int maskHeight,
                       int pitch, Color color);
+    // The same for a mask in shared memory (maskWidth bytes per row) that its owner replaces
+    // rather than changes: a recording renderer keeps a share of it instead of a copy.
+    void DrawSharedCoverage(int left, int top, std::shared_ptr<const std::vector<uint8_t>> mask, int maskWidth,
+                            int maskHeight, Color color);
     // The saturation (x) by value (y) square of one hue, times alpha.
     void FillSaturationValue(const Rect& rect, float hue, float alpha);
     // A vertical hue strip, hue 0 at the bottom to 1 at the top, times alpha.
@@ -108,6 +113,7 @@ private:
         int left = 0, top = 0;         // coverage placement
         int maskWidth = 0, maskHeight = 0;
         size_t maskOffset = 0;         // coverage copied into masks
+        std::shared_ptr<const std::vector<uint8_t>> sharedMask;   // or coverage kept shared
         struct CachedImage* image = nullptr;   // a texture's kept samples, if any
         bool fillImage = false;        // the draw takes those samples first (rows of its band)
         PixelBox imageBox;             // where they land
@@ -116,6 +122,8 @@ private:
         PixelBox hidden;               // of those, what a later opaque draw covers (set at replay)
         float hue = 0.0f, alpha = 1.0f;
     };
+    // A kept coverage draw with its placement, the mask still to be attached.
+    Command CoverageCommand(int left, int top, int maskWidth, int maskHeight, Color color) const;
     // Runs one kept draw with the clip narrowed to rows [y0, y1); maskBase: the recorder's masks.
     void Execute(const Command& command, const uint8_t* maskBase, int y0, int y1);
     // Each kept draw's pixels, and the part of them a later opaque draw covers.

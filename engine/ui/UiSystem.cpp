@@ -56,7 +56,8 @@ void UiSystem::RenderCanvases(PixelTarget target) {
     }
     // Still images are kept at their on-screen size from one frame to the next.
     ImageCache::Screen().NextFrame();
-    UiRenderer renderer(target);
+    UiRenderer& renderer = frameRenderer;
+    renderer.SetTarget(target);
     renderer.SetImageCache(&ImageCache::Screen());
     // The draws are kept, then drawn over row bands (in parallel when there are threads), which
     // leaves out what a later opaque draw covers.

@@ -42,6 +42,7 @@ private:
     static inline bool installed = false;
     static inline Ref<RenderTexture> targetTexture;
     static inline PixelTarget targetBuffer;
+    static inline UiRenderer frameRenderer;       // RenderCanvases's, its lists' memory kept
 };
 
 // The pixels of a render texture as a target (created first when needed).

@@ -284,11 +284,15 @@ TEST(CompositorTest, ARecordingReplayedOverBandsOnThreadsDrawsWhatDrawingInPlace
     std::unique_ptr<Texture2D> texture(NoiseTexture(20, 20, 3));
     std::vector<uint8_t> mask(30 * 12);
     for (size_t i = 0; i < mask.size(); ++i) mask[i] = static_cast<uint8_t>(i * 37);
+    auto shared = std::make_shared<std::vector<uint8_t>>(25 * 9);
+    for (size_t i = 0; i < shared->size(); ++i) (*shared)[i] = static_cast<uint8_t>(i * 53 + 7);
     auto draw = [&](UiRenderer& renderer) {
         renderer.FillRect(Rect(0, 0, 120, 100), Color(0.2f, 0.3f, 0.4f, 0.6f));
         renderer.SetClip(Rect(10, 5, 90, 80));
         renderer.DrawTexture(Rect(-3.5f, 2.25f, 110, 70), *texture, Rect(0, 0, 1, 1), Color(1, 1, 1, 0.7f));
         renderer.DrawCoverage(40, 60, mask.data(), 30, 12, 30, Color(1, 0.9f, 0.2f, 1));
+        renderer.DrawSharedCoverage(70, 50, shared, 25, 9, Color(0.1f, 0.8f, 1, 0.8f));
+        renderer.DrawSharedCoverage(0, 99, shared, 25, 10, Color::white());   // more rows than the mask has: nothing
         renderer.ResetClip();
         renderer.DrawSliced(Rect(20, 20, 80, 70), *texture, Rect(0, 0, 1, 1), Vector4(4, 4, 4, 4), Color::white());
         renderer.FillSaturationValue(Rect(0, 70, 30, 30), 0.3f, 0.9f);
@@ -303,6 +307,7 @@ TEST(CompositorTest, ARecordingReplayedOverBandsOnThreadsDrawsWhatDrawingInPlace
     draw(recorder);
     EXPECT_EQ(banded.pixels, std::vector<Color32>(banded.pixels.size(), Color32(9, 9, 9, 255)));  // nothing drawn yet
     mask.assign(mask.size(), 0);   // the recording holds its own copy of the coverage
+    shared.reset();                // ... and its own share of a shared one
     recorder.Replay();
     Graphics::SetThreadCount(1);
     EXPECT_FALSE(recorder.IsRecording());

@@ -231,6 +231,28 @@ TEST(ImageCacheTest, AnImageMovingOrChangingEveryFrameIsSampledOnlyWhenItAppears
     }
 }
 
+// The entries a moving image leaves behind are made again for its new places; one that stops
+// is kept the frame after its last move (the second frame it is drawn alike), however long it
+// moved before.
+TEST(ImageCacheTest, AnImageThatStopsMovingIsKeptOnItsSecondStillFrame) {
+    std::unique_ptr<Texture2D> texture = StarTexture(32, 8);
+    ImageCache cache;
+    Draw draw{Rect(1.0f, 1.0f, 30.0f, 30.0f)};
+    for (int frame = 0; frame < 40; ++frame) {
+        cache.NextFrame();
+        draw.rect.x += 0.3f;
+        ASSERT_EQ(Drawn(*texture, draw, &cache), Drawn(*texture, draw, nullptr)) << "moving, frame " << frame;
+        ASSERT_LE(cache.EntryCount(), 3u) << "moving, frame " << frame;
+    }
+    EXPECT_EQ(cache.KeptTexels(), 0u);   // the first frame's samples went idle long ago
+    for (int frame = 0; frame < 3; ++frame) {
+        cache.NextFrame();
+        ASSERT_EQ(Drawn(*texture, draw, &cache), Drawn(*texture, draw, nullptr)) << "still, frame " << frame;
+        EXPECT_EQ(cache.KeptTexels(), 900u) << "still, frame " << frame;
+        EXPECT_EQ(cache.EntryCount(), 1u) << "still, frame " << frame;
+    }
+}
+
 // A small screen of several draws, recorded and replayed over bands like the canvases.
 std::vector<Color32> Screen(const std::function<void(UiRenderer&)>& draws, ImageCache* cache, int threads) {
     Buffer buffer(96, 72);

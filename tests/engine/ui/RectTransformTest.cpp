@@ -143,5 +143,133 @@ TEST_F(RectTransformTest, DimensionListenersHearSizeChangesOnly) {
     EXPECT_EQ(counter->changes, before + 2);
 }
 
+// Sizes are remembered between changes: every change of an input of a size, made after the
+// sizes were read, shows in the next read of a rectangle two levels below it.
+TEST_F(RectTransformTest, RememberedSizesFollowEveryChangeAbove) {
+    struct Tree {
+        SceneObject *root, *panel, *mid, *leaf, *other, *plain, *inside;
+    };
+    struct Case {
+        const char* change;
+        void (*apply)(Tree&);
+        Vector2 leaf;       // the leaf's size after the change (440 x 190 before)
+        Vector2 inside;     // the size of the rectangle under the plain object (0 x 0 before)
+    };
+    const Case cases[] = {
+        {"root size", [](Tree& t) { RectOf(t.root)->SetSizeDelta({2000, 1000}); }, {940, 440}, {0, 0}},
+        {"anchor max", [](Tree& t) { RectOf(t.panel)->SetAnchorMax({0.5f, 1}); }, {190, 190}, {0, 0}},
+        {"anchor min", [](Tree& t) { RectOf(t.panel)->SetAnchorMin({0.5f, 0.5f}); }, {190, 65}, {0, 0}},
+        {"anchors", [](Tree& t) { RectOf(t.panel)->SetAnchors({0, 0}, {0.2f, 0.2f}); }, {40, -10}, {0, 0}},
+        {"size along an axis",
+         [](Tree& t) { RectOf(t.mid)->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, 100); }, {50, 190}, {0, 0}},
+        {"new parent", [](Tree& t) { t.mid->SetParent(t.other, false); }, {140, 140}, {0, 0}},
+        {"ancestor's new parent", [](Tree& t) { t.panel->SetParent(t.other, false); }, {90, 90}, {0, 0}},
+        {"rectangle given to the plain parent", [](Tree& t) { t.plain->AddComponent<RectTransform>(); }, {440, 190}, {100, 100}},
+        {"parent destroyed", [](Tree& t) { Object::DestroyImmediate(t.plain); t.inside = nullptr; }, {440, 190}, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        Tree t{};
+        t.root = SceneObject::CreateWith<RectTransform>("Root");
+        RectOf(t.root)->SetSizeDelta({1000, 500});
+        t.panel = MakeRect("Panel", t.root, {0, 0}, {1, 1}, {0, 0}, {-100, -100});
+        t.mid = MakeRect("Mid", t.panel, {0, 0}, {1, 1}, {0, 0}, {-20, -20});
+        t.leaf = MakeRect("Leaf", t.mid, {0, 0}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+        t.other = SceneObject::CreateWith<RectTransform>("Other");
+        RectOf(t.other)->SetSizeDelta({300, 300});
+        t.plain = SceneObject::Create("Plain", RectOf(t.root));
+        t.inside = MakeRect("Inside", t.plain, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+        ASSERT_EQ(RectOf(t.leaf)->Size(), Vector2(440, 190));
+        ASSERT_EQ(RectOf(t.inside)->Size(), Vector2(0, 0));
+        c.apply(t);
+        EXPECT_EQ(RectOf(t.leaf)->Size(), c.leaf) << c.change;
+        if (t.inside != nullptr) {
+            EXPECT_EQ(RectOf(t.inside)->Size(), c.inside) << c.change;
+        }
+        for (SceneObject* object : {t.root, t.other}) Object::DestroyImmediate(object);
+    }
+}
+
+// A copy placed under another parent is sized there, not where its original was.
+TEST_F(RectTransformTest, CopiesAreSizedUnderTheirOwnParent) {
+    SceneObject* small = SceneObject::CreateWith<RectTransform>("Small");
+    RectOf(small)->SetSizeDelta({100, 100});
+    SceneObject* large = SceneObject::CreateWith<RectTransform>("Large");
+    RectOf(large)->SetSizeDelta({400, 200});
+    SceneObject* item = MakeRect("Item", small, {0, 0}, {1, 1}, {0, 0}, {-10, -10});
+    SceneObject* label = MakeRect("Label", item, {0, 0}, {1, 0.5f}, {0, 0}, {0, 0});
+    ASSERT_EQ(RectOf(label)->Size(), Vector2(90, 45));
+    SceneObject* copy = Object::Instantiate(item, RectOf(large));
+    EXPECT_EQ(RectOf(copy)->Size(), Vector2(390, 190));
+    EXPECT_EQ(RectOf(copy->GetChild(0))->Size(), Vector2(390, 95));
+    EXPECT_EQ(RectOf(label)->Size(), Vector2(90, 45));
+}
+
+// A canvas leaves its layout out while nothing changed; rectangles that no setter laid out yet
+// (made, copied in or given a rectangle transform) must still be placed by its next layout.
+TEST_F(RectTransformTest, TheCanvasLaysOutRectanglesNoSetterPlaced) {
+    struct Case {
+        const char* how;
+        SceneObject* (*make)(SceneObject* panel, SceneObject* elsewhere);
+        Rect expected;   // world rectangle after the canvas's layout
+    };
+    // The panel covers x 100..300, y 50..150 (the canvas at a constant scale of 1).
+    const Case cases[] = {
+        {"made with the default anchors",
+         [](SceneObject* panel, SceneObject*) { return SceneObject::CreateWith<RectTransform>("Made", RectOf(panel)); },
+         Rect(150, 50, 100, 100)},
+        {"copied from a rectangle elsewhere",
+         [](SceneObject* panel, SceneObject* elsewhere) {
+             return Object::Instantiate(elsewhere->GetChild(0), RectOf(panel));
+         },
+         Rect(280, 130, 20, 20)},
+        {"a plain object given a rectangle",
+         [](SceneObject* panel, SceneObject*) {
+             SceneObject* plain = SceneObject::Create("Plain", RectOf(panel));
+             RectOf(panel)->ApplyLayout();
+             plain->AddComponent<RectTransform>();
+             return plain;
+         },
+         Rect(150, 50, 100, 100)},
+    };
+    for (const Case& c : cases) {
+        SceneObject* canvasObject = MakeCanvas("Canvas");
+        Canvas* canvas = canvasObject->GetComponent<Canvas>();
+        canvas->SetScaleMode(CanvasScaleMode::ConstantPixelSize);
+        canvas->SetScaleFactor(1.0f);
+        SceneObject* panel = MakeRect("Panel", canvasObject, {0, 0}, {0, 0}, {100, 50}, {200, 100}, {0, 0});
+        SceneObject* elsewhere = MakeRect("Elsewhere", canvasObject, {0, 0}, {0, 0}, {500, 400}, {40, 40}, {0, 0});
+        MakeRect("Corner", elsewhere, {1, 1}, {1, 1}, {-10, -10}, {20, 20});
+        canvas->RefreshLayout();
+        canvas->RefreshLayout();   // nothing changed: left out
+        SceneObject* made = c.make(panel, elsewhere);
+        canvas->RefreshLayout();
+        ExpectRect(RectOf(made)->WorldRect(), c.expected);
+        canvas->RefreshLayout();
+        ExpectRect(RectOf(made)->WorldRect(), c.expected);
+        Object::DestroyImmediate(canvasObject);
+    }
+}
+
+// A move through the plain transform survives layouts that are left out and ones that run.
+TEST_F(RectTransformTest, APlainMoveStaysThroughLeftOutAndRunLayouts) {
+    SceneObject* canvasObject = MakeCanvas("Canvas");
+    Canvas* canvas = canvasObject->GetComponent<Canvas>();
+    SceneObject* box = MakeRect("Box", canvasObject, {0, 0}, {0, 0}, {50, 50}, {80, 80});
+    canvas->RefreshLayout();
+    RectOf(box)->SetPosition(Vector3(321, 123, 0));
+    canvas->RefreshLayout();
+    canvas->RefreshLayout();
+    EXPECT_NEAR(RectOf(box)->Position().x, 321.0f, 0.01f);
+    EXPECT_NEAR(RectOf(box)->Position().y, 123.0f, 0.01f);
+    // The move became the anchored position (canvas units), which follows the canvas's scale.
+    const float before = canvas->ScaleFactor();
+    ResizeScreen(1920, 1080);
+    canvas->RefreshLayout();
+    const float after = canvas->ScaleFactor();
+    ASSERT_NE(before, after);
+    EXPECT_NEAR(RectOf(box)->Position().x, 321.0f * after / before, 0.05f);
+    EXPECT_NEAR(RectOf(box)->Position().y, 123.0f * after / before, 0.05f);
+}
+
 }  // namespace
 }  // namespace engine::testing
