@@ -17,8 +17,6 @@ struct Generator {
         if (getrandom(&seed, sizeof seed, 0) != ssize_t(sizeof seed)) seed = std::uint64_t(reinterpret_cast<std::uintptr_t>(this));
         bits.Seed(seed);
     }
-    void Seed(std::uint64_t seed) { bits.Seed(seed); }
-    uint32_t Below(uint32_t bound) { return bits.Below(bound); }
 
     Xoshiro128 bits;
     std::mutex mutex;
@@ -40,21 +38,21 @@ int Random::Range(int min, int maxExclusive) {
     Generator& generator = Source();
     std::lock_guard<std::mutex> lock(generator.mutex);
     const uint32_t span = uint32_t(int64_t(maxExclusive) - int64_t(min));
-    return int(int64_t(min) + int64_t(generator.Below(span)));
+    return int(int64_t(min) + int64_t(generator.bits.Below(span)));
 }
 
 // A uniform float in [0, 1]: one of 2^24 + 1 evenly spaced values.
 float Random::Value01() {
     Generator& generator = Source();
     std::lock_guard<std::mutex> lock(generator.mutex);
-    return float(generator.Below(kUnitSteps + 1)) / float(kUnitSteps);
+    return float(generator.bits.Below(kUnitSteps + 1)) / float(kUnitSteps);
 }
 
 // The same draws as `count` calls of Value01, under one lock.
 void Random::Values01(float* out, int count) {
     Generator& generator = Source();
     std::lock_guard<std::mutex> lock(generator.mutex);
-    for (int i = 0; i < count; ++i) out[i] = float(generator.Below(kUnitSteps + 1)) / float(kUnitSteps);
+    for (int i = 0; i < count; ++i) out[i] = float(generator.bits.Below(kUnitSteps + 1)) / float(kUnitSteps);
 }
 
 // A uniform float between the two ends, both included.
@@ -74,7 +72,7 @@ float Random::RangeAt(float min, float maxInclusive, float t) {
 void Random::InitState(int seed) {
     Generator& generator = Source();
     std::lock_guard<std::mutex> lock(generator.mutex);
-    generator.Seed(uint64_t(uint32_t(seed)));
+    generator.bits.Seed(uint64_t(uint32_t(seed)));
 }
 
 }  // namespace runtime

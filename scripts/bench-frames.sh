@@ -47,27 +47,25 @@ for key, b in sorted(runs.get("Level", {}).items(), key=lambda kv: (kv[0][0] * k
           f"{b['popup_p50']:.2f} ms | {b['popup_p99']:.2f} ms | "
           f"{b['worst_update']:.2f} / {b['worst_cameras']:.2f} / {b['worst_canvases']:.2f} ms | {floor:.3f} ms | {b['p50'] / floor:.1f}× |")
 one, two = runs.get("Level", {}).get((1920, 1080, 1)), runs.get("Level", {}).get((1920, 1080, 2))
-alternating = [b for b in level if b["name"].startswith("LevelThreadsPay")]
+def alternating(benchmarks, lead, threads_key, one_key):  # the alternating-blocks figure, or ""
+    if not benchmarks:
+        return ""
+    a = benchmarks[0]
+    return (f" {lead} alternating between one thread and two: "
+            f"{a['threads_over_one']:.2f}× ({a[threads_key]:.2f} ms against {a[one_key]:.2f} ms).")
 if one and two:
-    line = f"\nLevel at 1920×1080: two threads take {two['p50'] / one['p50']:.2f}× the one-thread median."
-    if alternating:
-        a = alternating[0]
-        line += (f" Played with blocks of frames alternating between one thread and two: "
-                 f"{a['threads_over_one']:.2f}× ({a['threads_p50']:.2f} ms against {a['one_p50']:.2f} ms).")
-    print(line)
+    print(f"\nLevel at 1920×1080: two threads take {two['p50'] / one['p50']:.2f}× the one-thread median." +
+          alternating([b for b in level if b["name"].startswith("LevelThreadsPay")],
+                      "Played with blocks of frames", "threads_p50", "one_p50"))
 frames = {config(b["name"]): b for b in load("frame") if b.get("aggregate_name") == "median" and b["name"].startswith("WholeFrame/")}
 print("\n| play frame | median | floor (memory) | frame / floor |")
 print("|---|---|---|---|")
 for key, b in sorted(frames.items(), key=lambda kv: (kv[0][0] * kv[0][1], kv[0][2])):
     print(f"| {key[0]}×{key[1]}×{key[2]} | {b['real_time']:.2f} ms | {b['floor_ms']:.3f} ms | {b['frame_over_floor']:.1f}× |")
-alternating = [b for b in load("frame") if b.get("aggregate_name") == "median" and b["name"].startswith("ThreadsPay/")]
 if (1920, 1080, 1) in frames and (1920, 1080, 2) in frames:
-    line = f"\nPlay frame at 1920×1080: two threads take {frames[(1920, 1080, 2)]['real_time'] / frames[(1920, 1080, 1)]['real_time']:.2f}× the one-thread time."
-    if alternating:
-        a = alternating[0]
-        line += (f" With blocks of frames alternating between one thread and two: "
-                 f"{a['threads_over_one']:.2f}× ({a['threads_ms']:.2f} ms against {a['one_ms']:.2f} ms).")
-    print(line)
+    print(f"\nPlay frame at 1920×1080: two threads take {frames[(1920, 1080, 2)]['real_time'] / frames[(1920, 1080, 1)]['real_time']:.2f}× the one-thread time." +
+          alternating([b for b in load("frame") if b.get("aggregate_name") == "median" and b["name"].startswith("ThreadsPay/")],
+                      "With blocks of frames", "threads_ms", "one_ms"))
 peer = load("peer")
 if peer:
     print("\n| peer frame | size × threads | ours | llvmpipe | ours / llvmpipe |")
