@@ -42,7 +42,7 @@ const int kDrawMaskId = engine::Shader::PropertyToID("_DrawMaskTex");
 const int kNormalMapId = engine::Shader::PropertyToID("_NormalMap");
 const int kSnowTexId = engine::Shader::PropertyToID("_SnowTex");
 const int kSurfaceTexId = engine::Shader::PropertyToID(SnowShaders::SurfaceCache);
-constexpr int kComposeBandRows = 16;  // rows per parallel band of ComposeSurface
+constexpr int kComposeBandRows = 8;   // rows per parallel band of ComposeSurface
 
 // ---- Brush ---------------------------------------------------------------------------------
 

@@ -18,7 +18,9 @@ namespace engine {
 namespace {
 
 constexpr float kGravity = 9.81f;  // world units per second squared
-constexpr int kBirthChunk = 512;   // particles per chunk of a batch emission on the worker pool
+// Particles per chunk of a batch emission on the worker pool: a frame's emission of a few
+// thousand makes a dozen or more chunks, so threads that start late still finish together.
+constexpr int kBirthChunk = 128;
 
 // One coordinate of `count` particles: the rate loses `loss` first (gravity on y), then the
 // value moves by the rate over `seconds`.

@@ -922,8 +922,9 @@ void Fill(RenderTexture& target, const Viewport& viewport, const ShaderPass& pas
 }
 
 // Primitives per set-up chunk: large draws (thousands of particle quads) are set up in chunks
-// over the worker pool; a draw smaller than a chunk is set up on the calling thread.
-constexpr int kSetupChunk = 256;
+// over the worker pool; a draw smaller than a chunk is set up on the calling thread. Chunks of
+// a few tens of microseconds keep the threads' last chunks from ending far apart.
+constexpr int kSetupChunk = 128;
 
 // One kept-triangle list per chunk of `primitiveCount` primitives, filled by setUp(chunk, first,
 // end, out) over the worker pool and finished there (SetupChunk::Finish); the lists in chunk
