@@ -40,6 +40,7 @@
 #include "game/ui/DeveloperTools.h"
 #include "devmenu/DevCanvas.h"
 #include "nativeplugin/PluginHost.h"
+#include "bench/ComputeSplit.h"
 #include "bench/MemoryFloor.h"
 #include "engine/graphics/FrameProbe.h"
 #include "game/scene/FieldBackdrop.h"
@@ -125,8 +126,10 @@ void WholeFrame(benchmark::State& state) {
 // scene's own pool (both kept alive, so neither starts its threads anew), and the medians of
 // each are compared. On a shared machine whose speed drifts from minute to minute, frames a few
 // milliseconds apart see the same machine, where two separate runs may not. Reports one_ms,
-// threads_ms (medians) and threads_over_one; the time is the last frame of each block on the
-// scene's pool.
+// threads_ms (medians) and threads_over_one; machine_over_one is the same ratio for a job of
+// pure arithmetic timed on each pool after its block (bench/ComputeSplit.h), what the two
+// cores give at those minutes to work that shares nothing. The time is the last frame of each
+// block on the scene's pool.
 constexpr int kThreadsPayBlock = 8;       // frames on one pool before the other's turn
 constexpr int kThreadsPayWarmFrames = 2;  // ... of which the first are not counted
 void ThreadsPay(benchmark::State& state) {
@@ -138,7 +141,7 @@ void ThreadsPay(benchmark::State& state) {
         if (one != onOne) spare = engine::Graphics::ExchangeWorkers(std::move(spare));
         onOne = one;
     };
-    std::vector<double> one, threads;
+    std::vector<double> one, threads, computeOne, computeThreads;
     for (auto _ : state) {
         // A block of frames on each pool; the first frames of a block warm the caches of the
         // threads the pool runs on, and are not counted.
@@ -149,6 +152,7 @@ void ThreadsPay(benchmark::State& state) {
                 if (frame < kThreadsPayWarmFrames) continue;
                 (onOne ? one : threads).push_back(ms);
             }
+            (onOne ? computeOne : computeThreads).push_back(benchsplit::ComputeMs());
         }
         state.SetIterationTime(threads.back() / 1000.0);
     }
@@ -157,6 +161,8 @@ void ThreadsPay(benchmark::State& state) {
     state.counters["one_ms"] = oneMs;
     state.counters["threads_ms"] = threadsMs;
     state.counters["threads_over_one"] = threadsMs / oneMs;
+    state.counters["machine_over_one"] =
+        engine::FrameProbe::Quantile(computeThreads, 0.5) / engine::FrameProbe::Quantile(computeOne, 0.5);
 }
 
 // The whole frame with the developer menu open over the playing game.

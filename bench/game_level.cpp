@@ -33,6 +33,7 @@
 #include "game/autoplay/AutoPlayer.h"
 #include "game/scene/GameScene.h"
 #include "nativeplugin/PluginHost.h"
+#include "bench/ComputeSplit.h"
 #include "bench/MemoryFloor.h"
 
 namespace {
@@ -134,7 +135,9 @@ void Level(benchmark::State& state) {
 // one-thread pool and the level's own pool (the first frames of a block not counted, as they
 // warm the caches of that pool's threads), so both medians come from the same minutes of a
 // shared machine and from neighbouring frames of play. Counters: one_p50, threads_p50 and
-// threads_over_one; the time is the mean counted frame on the level's pool.
+// threads_over_one; machine_over_one, the same ratio for a job of pure arithmetic timed on
+// both pools after every block (bench/ComputeSplit.h): what the two cores give at those
+// minutes to work that shares nothing. The time is the mean counted frame on the level's pool.
 constexpr int kThreadsPayBlock = 8;       // frames on one pool before the other's turn
 constexpr int kThreadsPayWarmFrames = 2;  // ... of which the first are not counted
 void LevelThreadsPay(benchmark::State& state) {
@@ -143,12 +146,15 @@ void LevelThreadsPay(benchmark::State& state) {
     PlayedLevel level(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
                       static_cast<int>(state.range(2)));
     std::unique_ptr<engine::WorkerPool> spare = std::make_unique<engine::WorkerPool>(1);  // the pool not in use
-    std::vector<double> one, threads;
+    std::vector<double> one, threads, computeOne, computeThreads;
     for (auto _ : state) {
         bool onOne = false;
         for (int frame = 0; !level.player->Finished() && !level.player->Failed(); ++frame) {
             const bool wantOne = (frame / kThreadsPayBlock) % 2 == 1;
-            if (wantOne != onOne) spare = engine::Graphics::ExchangeWorkers(std::move(spare));
+            if (wantOne != onOne) {
+                (onOne ? computeOne : computeThreads).push_back(benchsplit::ComputeMs());  // the block's pool
+                spare = engine::Graphics::ExchangeWorkers(std::move(spare));
+            }
             onOne = wantOne;
             const auto start = std::chrono::steady_clock::now();
             level.backend.Step(1);
@@ -165,6 +171,8 @@ void LevelThreadsPay(benchmark::State& state) {
     state.counters["one_p50"] = oneP50;
     state.counters["threads_p50"] = threadsP50;
     state.counters["threads_over_one"] = threadsP50 / oneP50;
+    state.counters["machine_over_one"] =
+        engine::FrameProbe::Quantile(computeThreads, 0.5) / engine::FrameProbe::Quantile(computeOne, 0.5);
 }
 
 // One write of every pixel of a frame that stays in the cache, in 32-row bands over the

@@ -47,12 +47,17 @@ for key, b in sorted(runs.get("Level", {}).items(), key=lambda kv: (kv[0][0] * k
           f"{b['popup_p50']:.2f} ms | {b['popup_p99']:.2f} ms | "
           f"{b['worst_update']:.2f} / {b['worst_cameras']:.2f} / {b['worst_canvases']:.2f} ms | {floor:.3f} ms | {b['p50'] / floor:.1f}× |")
 one, two = runs.get("Level", {}).get((1920, 1080, 1)), runs.get("Level", {}).get((1920, 1080, 2))
+floors = runs.get("WritePixelsToMemory", {})
+if (1920, 1080, 1) in floors and (1920, 1080, 2) in floors:
+    print(f"\nWriting a 1920×1080 frame to memory: two threads take "
+          f"{floors[(1920, 1080, 2)]['real_time'] / floors[(1920, 1080, 1)]['real_time']:.2f}× the one-thread time.")
 def alternating(benchmarks, lead, threads_key, one_key):  # the alternating-blocks figure, or ""
     if not benchmarks:
         return ""
     a = benchmarks[0]
     return (f" {lead} alternating between one thread and two: "
-            f"{a['threads_over_one']:.2f}× ({a[threads_key]:.2f} ms against {a[one_key]:.2f} ms).")
+            f"{a['threads_over_one']:.2f}× ({a[threads_key]:.2f} ms against {a[one_key]:.2f} ms); "
+            f"in the same minutes the two cores split pure arithmetic at {a['machine_over_one']:.2f}×.")
 if one and two:
     print(f"\nLevel at 1920×1080: two threads take {two['p50'] / one['p50']:.2f}× the one-thread median." +
           alternating([b for b in level if b["name"].startswith("LevelThreadsPay")],
