@@ -897,8 +897,8 @@ void Fill(RenderTexture& target, const Viewport& viewport, const ShaderPass& pas
     float* depth = usesDepth ? target.DepthRows(minY, maxY + 1) : nullptr;
     const DrawJob job{&target, colour, depth, &pass, &context, &fill, viewport, drawSerial.fetch_add(1) + 1};
     // One more index than bands: the box of every pixel each triangle may write goes into the
-    // target's damage meanwhile. Indices are taken from the last down, so it starts first, and
-    // only it touches the damage until the batch is over.
+    // target's damage meanwhile. It is the last index, which a worker takes first (the caller
+    // starts from the first band), and only it touches the damage until the batch is over.
     auto addDamage = [&] {
         for (int c = 0; c < chunkCount; ++c)
             for (const SetupTriangle& t : chunks[c].triangles) target.AddDamage(t.minX, t.minY, t.maxX + 1, t.maxY + 1);

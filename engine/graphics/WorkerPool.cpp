@@ -1,6 +1,7 @@
 // WorkerPool: batches of indices taken through one atomic cursor; short waits spin, long ones sleep.
 #include "engine/graphics/WorkerPool.h"
 
+#include <algorithm>
 #include <chrono>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -22,8 +23,11 @@ inline void CpuRelax() {
 
 constexpr int kPauseSpins = 1024;  // watching with the pause instruction before yielding instead
 
+// The cursor's fields: batch number, next index from the first end, one past the next from the last.
+constexpr std::uint64_t kFirstStep = std::uint64_t{1} << 16;
 constexpr std::uint32_t BatchOf(std::uint64_t cursor) { return static_cast<std::uint32_t>(cursor >> 32); }
-constexpr std::uint32_t LeftOf(std::uint64_t cursor) { return static_cast<std::uint32_t>(cursor); }
+constexpr std::uint32_t FirstOf(std::uint64_t cursor) { return static_cast<std::uint32_t>(cursor >> 16) & 0xFFFFu; }
+constexpr std::uint32_t EndOf(std::uint64_t cursor) { return static_cast<std::uint32_t>(cursor) & 0xFFFFu; }
 
 }  // namespace
 
@@ -46,16 +50,18 @@ WorkerPool::~WorkerPool() {
     for (std::thread& worker : workers) worker.join();
 }
 
-// Runs indices of batch `batch` until it has none left, or a newer batch has replaced it.
-void WorkerPool::Drain(std::uint32_t batch) {
+// Runs indices of batch `batch` from one end until it has none left, or a newer batch has
+// replaced it.
+void WorkerPool::Drain(std::uint32_t batch, bool fromFirst) {
     const std::function<void(int)>* batchJob = job.load(std::memory_order_acquire);
     std::uint64_t seen = cursor.load(std::memory_order_acquire);
     for (;;) {
-        if (BatchOf(seen) != batch || LeftOf(seen) == 0) return;
+        if (BatchOf(seen) != batch || FirstOf(seen) >= EndOf(seen)) return;
         // Success proves the batch is still running (an index of it was left), so the job read
         // above is this batch's and stays alive until `finished` counts the index.
-        if (!cursor.compare_exchange_weak(seen, seen - 1, std::memory_order_acq_rel, std::memory_order_acquire)) continue;
-        (*batchJob)(static_cast<int>(LeftOf(seen)) - 1);
+        const std::uint64_t taken = fromFirst ? seen + kFirstStep : seen - 1;
+        if (!cursor.compare_exchange_weak(seen, taken, std::memory_order_acq_rel, std::memory_order_acquire)) continue;
+        (*batchJob)(static_cast<int>(fromFirst ? FirstOf(seen) : EndOf(seen) - 1));
         finished.fetch_add(1, std::memory_order_release);
         seen = cursor.load(std::memory_order_acquire);
     }
@@ -86,17 +92,26 @@ void WorkerPool::WorkerLoop() {
     std::uint32_t seen = 0;
     while (WaitForBatch(seen)) {
         seen = BatchOf(cursor.load(std::memory_order_acquire));
-        Drain(seen);
+        Drain(seen, false);
     }
 }
 
-// One batch: inline without workers, else published, shared and awaited.
+// Inline without workers; else in batches of at most kMostIndices.
 void WorkerPool::Run(int count, const std::function<void(int index)>& jobValue) {
     if (count <= 0) return;
     if (workers.empty() || count == 1) {
         for (int i = 0; i < count; ++i) jobValue(i);
         return;
     }
+    if (count <= kMostIndices) return RunBatch(count, jobValue);
+    for (int first = 0; first < count; first += kMostIndices) {
+        const std::function<void(int)> part = [&jobValue, first](int index) { jobValue(first + index); };
+        RunBatch(std::min(kMostIndices, count - first), part);
+    }
+}
+
+// One batch: published, shared and awaited.
+void WorkerPool::RunBatch(int count, const std::function<void(int index)>& jobValue) {
     job.store(&jobValue, std::memory_order_relaxed);
     finished.store(0, std::memory_order_relaxed);
     const std::uint32_t batch = BatchOf(cursor.load(std::memory_order_relaxed)) + 1;
@@ -105,7 +120,7 @@ void WorkerPool::Run(int count, const std::function<void(int index)>& jobValue) 
         std::lock_guard<std::mutex> guard(lock);
         wake.notify_all();
     }
-    Drain(batch);
+    Drain(batch, true);
     // The last indices may still run on workers.
     for (int spins = 0; finished.load(std::memory_order_acquire) < count; ++spins) {
         if (spins < 4096) CpuRelax();

@@ -4,6 +4,11 @@
 // threads and the calling thread, and returns when all are done. With one thread (the default)
 // everything runs inline on the caller. Jobs must not throw and must not call Run again.
 //
+// The caller takes a batch's indices from the first up and the workers from the last down.
+// Banded passes number their bands from the bottom row up, so with two threads each keeps to
+// its own end of the frame from one pass to the next (its rows stay in its core's cache), and
+// the two meet wherever the work of that pass balances.
+//
 // A frame hands the pool many short batches (one per draw), a few microseconds to a
 // millisecond apart. Waking a sleeping thread costs tens of microseconds, so between batches a
 // worker keeps watching for the next one for a short while (kSpinMicroseconds) before it sleeps;
@@ -32,16 +37,19 @@ public:
     void Run(int count, const std::function<void(int index)>& job);
 
     static constexpr int kSpinMicroseconds = 300;     // a worker's watch for the next batch
+    static constexpr int kMostIndices = 0xFFFF;       // per batch; Run cuts larger counts into batches
 
 private:
     void WorkerLoop();
     bool WaitForBatch(std::uint32_t seen);           // false when the pool is stopping
-    void Drain(std::uint32_t batch);                 // runs indices of that batch until none are left
+    void Drain(std::uint32_t batch, bool fromFirst); // runs indices of that batch until none are left
+    void RunBatch(int count, const std::function<void(int index)>& job);  // at most kMostIndices
 
     std::vector<std::thread> workers;                // threadCount - 1 threads
-    // The batch: its number in the high 32 bits, the indices still to take in the low 32
-    // (taken from the last down). Taking one is a compare-and-swap on both, so a thread that
-    // read a finished batch's job can never run an index of the next one.
+    // The batch: its number in the high 32 bits, then the next index from the first end and
+    // one past the next from the last end, 16 bits each (the batch is over when they meet).
+    // Taking one is a compare-and-swap on all three, so a thread that read a finished batch's
+    // job can never run an index of the next one.
     // The cursor, which every thread takes indices from and idle workers watch, and the count
     // of finished indices, which every index adds to and the caller watches, sit on cache lines
     // of their own, so taking an index and finishing one do not contend for one line.

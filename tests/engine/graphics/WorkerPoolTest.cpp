@@ -1,5 +1,6 @@
 // The worker pool: every index of every batch runs exactly once, whether the workers are still
-// watching for work or have gone to sleep, and the pool shuts down from either state.
+// watching for work or have gone to sleep, and the pool shuts down from either state; the
+// caller keeps to the first indices and the workers to the last.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -61,6 +62,38 @@ TEST(WorkerPoolTest, WorkIsSharedAndTheCallerWaitsForSlowIndices) {
     EXPECT_EQ(done.load(), 8);
     EXPECT_EQ(running.load(), 0);
     EXPECT_GE(mostAtOnce.load(), 2);  // the workers took part
+}
+
+// With two threads the caller's indices are the first ones of a batch and the worker's the
+// last ones (each keeps to its own end of a frame's bands), whoever gets ahead.
+TEST(WorkerPoolTest, TheCallerTakesTheFirstIndicesAndTheWorkerTheLast) {
+    WorkerPool pool(2);
+    if (pool.ThreadCount() == 1) GTEST_SKIP() << "a build without threads";
+    const std::thread::id caller = std::this_thread::get_id();
+    constexpr int kCount = 48;
+    int batchesShared = 0;
+    for (int batch = 0; batch < 20; ++batch) {
+        std::vector<int> byCaller(kCount, -1);
+        pool.Run(kCount, [&](int index) {
+            byCaller[static_cast<std::size_t>(index)] = std::this_thread::get_id() == caller ? 1 : 0;
+            // Uneven work, so the meeting point moves from batch to batch.
+            std::this_thread::sleep_for(std::chrono::microseconds(index % 3 == batch % 3 ? 60 : 10));
+        });
+        int k = 0;
+        while (k < kCount && byCaller[static_cast<std::size_t>(k)] == 1) ++k;
+        for (int i = k; i < kCount; ++i) ASSERT_EQ(byCaller[static_cast<std::size_t>(i)], 0) << "batch " << batch << " index " << i;
+        if (k > 0 && k < kCount) ++batchesShared;
+    }
+    EXPECT_GT(batchesShared, 0);  // the worker took part
+}
+
+// A batch of more indices than one cursor holds is run as several, every index once.
+TEST(WorkerPoolTest, CountsBeyondOneBatchRunEveryIndexOnce) {
+    WorkerPool pool(3);
+    const int count = WorkerPool::kMostIndices * 2 + 5;
+    std::vector<std::atomic<int>> runs(static_cast<std::size_t>(count));
+    pool.Run(count, [&](int index) { runs[static_cast<std::size_t>(index)].fetch_add(1, std::memory_order_relaxed); });
+    for (int i = 0; i < count; ++i) ASSERT_EQ(runs[static_cast<std::size_t>(i)].load(), 1) << "index " << i;
 }
 
 TEST(WorkerPoolTest, EmptyBatchesRunNothingAndShutdownFromEitherState) {
