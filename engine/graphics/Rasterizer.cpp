@@ -752,7 +752,9 @@ Clip ClipOf(const RenderTexture& target, const Viewport& viewport) {
 // chunks are kBandRows rows counted from the clip box's first row, the same for every chunk; a
 // draw of one chunk has bands from its first row, cut finer when it covers few rows (the steam,
 // a small particle cloud) so every thread still gets a share of it.
-struct SetupChunk {
+// (Each on cache lines of its own: neighbouring chunks are set up by different threads at
+// once, and every kept triangle moves the end of its chunk's list.)
+struct alignas(64) SetupChunk {
     std::vector<SetupTriangle> triangles;
     int minY = 0, maxY = -1;                 // rows covered (maxY < minY: none)
     int origin = 0, bandRows = kBandRows;    // band b is rows origin + b * bandRows onwards
