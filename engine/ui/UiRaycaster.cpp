@@ -36,8 +36,13 @@ UiRaycastResult UiRaycaster::Raycast(Vector2 screenPoint) const {
     Canvas* canvas = TargetCanvas();
     if (canvas == nullptr || !canvas->IsActiveAndEnabled()) return result;
     canvas->RefreshLayout();
-    canvas->CollectGraphics(entries);
-    for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+    // A hit test may raycast again through this receiver: that one takes a list of its own.
+    std::vector<CanvasEntry> nested;
+    std::vector<CanvasEntry>& list = entriesInUse ? nested : entries;
+    const bool outermost = !entriesInUse;
+    entriesInUse = true;
+    canvas->CollectGraphics(list);
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
         const Graphic* graphic = it->graphic;
         if (!graphic->RaycastTarget() || !it->blocksRaycasts) continue;
         if (!graphic->Owner()->IsChildOf(Owner())) continue;
@@ -50,6 +55,7 @@ UiRaycastResult UiRaycaster::Raycast(Vector2 screenPoint) const {
         result.order = it->order;
         break;
     }
+    if (outermost) entriesInUse = false;
     return result;
 }
 

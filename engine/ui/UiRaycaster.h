@@ -41,6 +41,7 @@ public:
 
 private:
     mutable std::vector<CanvasEntry> entries;   // Raycast's list of the canvas, memory kept
+    mutable bool entriesInUse = false;          // a Raycast is walking `entries`
 };
 
 // Which of two hits is drawn on top.

@@ -688,7 +688,6 @@ void UiRenderer::DrawCoverage(int left, int top, const uint8_t* mask, int maskWi
         Command command = CoverageCommand(left, top, maskWidth, maskHeight, color);
         command.maskOffset = masks.size();
         const size_t width = static_cast<size_t>(maskWidth), rows = static_cast<size_t>(maskHeight);
-        masks.reserve(command.maskOffset + width * rows);
         if (pitch == maskWidth) {
             masks.insert(masks.end(), mask, mask + width * rows);
         } else {

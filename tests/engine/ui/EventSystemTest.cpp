@@ -1,4 +1,5 @@
 // Pointer routing: hits through canvases, groups and receivers; event order of drags.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,24 @@ public:
     void OnEndDrag(PointerEventData&) override { log->push_back(Name() + ":end"); }
     std::vector<std::string>* log;
     Vector2 lastDrag;
+};
+
+// A graphic whose hit test, the first time, adds graphics to its canvas and then asks for a
+// whole raycast of its own, as a game's custom shape might; it draws nothing.
+class AskingGraphic : public Graphic {
+public:
+    void Draw(UiRenderer&, const GraphicDrawContext&) override {}
+    bool HitTest(Vector2 screenPoint) const override {
+        if (!asked) {
+            asked = true;
+            for (int i = 0; i < 64; ++i) grow(i);
+            nestedHit = EventSystem::RaycastAll(screenPoint).graphic;
+        }
+        return Graphic::HitTest(screenPoint);
+    }
+    std::function<void(int)> grow;                 // adds one graphic to the canvas
+    mutable bool asked = false;
+    mutable const Graphic* nestedHit = nullptr;
 };
 
 class EventSystemTest : public UiFixture {
@@ -155,6 +174,25 @@ TEST_F(EventSystemTest, LaterSiblingIsOnTop) {
     a->transform()->SetAsLastSibling();
     Tap({300, 300});
     EXPECT_EQ(first, 1);
+}
+
+// A raycast made from inside a hit test (through the same receiver, after the hit test grew
+// the canvas) leaves the outer one whole.
+TEST_F(EventSystemTest, ARaycastInsideAHitTestLeavesTheOuterOneWhole) {
+    int below = 0;
+    Button* button = MakeButton("Below", canvas, {300, 300}, &below);
+    SceneObject* shape = MakeRect("Shape", canvas, {0, 0}, {0, 0}, {300, 300}, {40, 40});
+    AskingGraphic* asking = shape->AddComponent<AskingGraphic>();
+    asking->grow = [this](int i) {
+        MakeRect("Filler" + std::to_string(i), canvas, {0, 0}, {0, 0}, {900, 600}, {10, 10})->AddComponent<Image>();
+    };
+    SceneObject* cover = MakeRect("Cover", canvas, {0, 0}, {0, 0}, {600, 300}, {40, 40});
+    cover->AddComponent<Image>()->SetRaycastTarget(false);  // above the shape, never hit
+    const UiRaycastResult hit = EventSystem::RaycastAll({300, 300});
+    EXPECT_EQ(hit.graphic, asking);
+    EXPECT_EQ(asking->nestedHit, asking);
+    EXPECT_EQ(EventSystem::RaycastAll({300, 300}).graphic, asking);
+    EXPECT_EQ(EventSystem::RaycastAll({260, 300}).graphic, button->GetComponent<Image>());
 }
 
 // A drag delivers down, begin, drag..., up, click, end, in that order.
