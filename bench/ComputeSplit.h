@@ -8,12 +8,15 @@
 // the same pools, the ratio of the two medians is what a perfectly parallel job gets from the
 // same two cores at the same minutes: 0.50 when both run at full speed together, more when the
 // host shares them (a virtual machine's two cores on one physical core, or time-sliced).
-// Main thread; the pool is the graphics device's.
+// SplitSamples collects the job's times on both pools for that ratio. Main thread; the pool is
+// the graphics device's.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
+#include <vector>
 
+#include "engine/graphics/FrameProbe.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/WorkerPool.h"
 
@@ -42,5 +45,19 @@ inline double ComputeMs() {
     sink = results[0] ^ results[1];
     return ms;
 }
+
+// The job's times on the one-thread pool and on the benchmark's own, taken after its blocks.
+class SplitSamples {
+public:
+    // Times the job once on the pool in place, which is the one-thread pool when onOne.
+    void Take(bool onOne) { (onOne ? one : threads).push_back(ComputeMs()); }
+    // machine_over_one: the median on the benchmark's pool over the median on one thread.
+    double ThreadsOverOne() const {
+        return engine::FrameProbe::Quantile(threads, 0.5) / engine::FrameProbe::Quantile(one, 0.5);
+    }
+
+private:
+    std::vector<double> one, threads;  // milliseconds of each job
+};
 
 }  // namespace benchsplit

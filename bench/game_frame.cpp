@@ -141,7 +141,8 @@ void ThreadsPay(benchmark::State& state) {
         if (one != onOne) spare = engine::Graphics::ExchangeWorkers(std::move(spare));
         onOne = one;
     };
-    std::vector<double> one, threads, computeOne, computeThreads;
+    std::vector<double> one, threads;
+    benchsplit::SplitSamples compute;
     for (auto _ : state) {
         // A block of frames on each pool; the first frames of a block warm the caches of the
         // threads the pool runs on, and are not counted.
@@ -152,7 +153,7 @@ void ThreadsPay(benchmark::State& state) {
                 if (frame < kThreadsPayWarmFrames) continue;
                 (onOne ? one : threads).push_back(ms);
             }
-            (onOne ? computeOne : computeThreads).push_back(benchsplit::ComputeMs());
+            compute.Take(onOne);
         }
         state.SetIterationTime(threads.back() / 1000.0);
     }
@@ -161,8 +162,7 @@ void ThreadsPay(benchmark::State& state) {
     state.counters["one_ms"] = oneMs;
     state.counters["threads_ms"] = threadsMs;
     state.counters["threads_over_one"] = threadsMs / oneMs;
-    state.counters["machine_over_one"] =
-        engine::FrameProbe::Quantile(computeThreads, 0.5) / engine::FrameProbe::Quantile(computeOne, 0.5);
+    state.counters["machine_over_one"] = compute.ThreadsOverOne();
 }
 
 // The whole frame with the developer menu open over the playing game.

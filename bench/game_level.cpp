@@ -146,13 +146,14 @@ void LevelThreadsPay(benchmark::State& state) {
     PlayedLevel level(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
                       static_cast<int>(state.range(2)));
     std::unique_ptr<engine::WorkerPool> spare = std::make_unique<engine::WorkerPool>(1);  // the pool not in use
-    std::vector<double> one, threads, computeOne, computeThreads;
+    std::vector<double> one, threads;
+    benchsplit::SplitSamples compute;
     for (auto _ : state) {
         bool onOne = false;
         for (int frame = 0; !level.player->Finished() && !level.player->Failed(); ++frame) {
             const bool wantOne = (frame / kThreadsPayBlock) % 2 == 1;
             if (wantOne != onOne) {
-                (onOne ? computeOne : computeThreads).push_back(benchsplit::ComputeMs());  // the block's pool
+                compute.Take(onOne);  // on the block's pool
                 spare = engine::Graphics::ExchangeWorkers(std::move(spare));
             }
             onOne = wantOne;
@@ -171,8 +172,7 @@ void LevelThreadsPay(benchmark::State& state) {
     state.counters["one_p50"] = oneP50;
     state.counters["threads_p50"] = threadsP50;
     state.counters["threads_over_one"] = threadsP50 / oneP50;
-    state.counters["machine_over_one"] =
-        engine::FrameProbe::Quantile(computeThreads, 0.5) / engine::FrameProbe::Quantile(computeOne, 0.5);
+    state.counters["machine_over_one"] = compute.ThreadsOverOne();
 }
 
 // One write of every pixel of a frame that stays in the cache, in 32-row bands over the
