@@ -1,5 +1,5 @@
-// bench/ComputeSplit.h - how well this machine's cores split work that shares nothing, for the
-// threads benchmarks' "machine_over_one" counter
+// bench/ComputeSplit.h - how this machine's two cores stand at the minutes a threads benchmark
+// runs, for its "machine_over_one" and "near_over_one" / "far_over_one" counters
 //
 // Method. A fixed job of pure arithmetic (eight independent chains of 64-bit multiplies, no
 // memory beyond registers) is cut into two halves and run as one batch of two indices on the
@@ -8,13 +8,27 @@
 // the same pools, the ratio of the two medians is what a perfectly parallel job gets from the
 // same two cores at the same minutes: 0.50 when both run at full speed together, more when the
 // host shares them (a virtual machine's two cores on one physical core, or time-sliced).
-// SplitSamples collects the job's times on both pools for that ratio. Main thread; the pool is
-// the graphics device's.
+// SplitSamples collects the job's times on both pools for that ratio.
+//
+// A virtual machine's host also moves its virtual cores between physical ones, every few
+// seconds: at times the benchmark's two cores share a cache, at others data one writes reaches
+// the other only from farther away. HandoffOverOwn tells which: one core reads 256 KiB the other
+// has just written, against reading it after writing it itself. PlacementSplit sorts pairs of
+// blocks (one on each pool) by that verdict, taken before and after the pair, and compares the
+// frames of each kind apart. Main thread; the pool is the graphics device's; the probe's two
+// threads are its own, pinned to the first two cores the process may run on.
 #pragma once
 
+#include <pthread.h>
+#include <sched.h>
+
+#include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <thread>
 #include <vector>
+
+#include <benchmark/benchmark.h>
 
 #include "engine/graphics/FrameProbe.h"
 #include "engine/graphics/Graphics.h"
@@ -59,5 +73,114 @@ public:
 private:
     std::vector<double> one, threads;  // milliseconds of each job
 };
+
+constexpr int kHandoffBytes = 256 * 1024;  // within a core's own cache, far beyond its first level
+constexpr int kHandoffRounds = 5;          // the probe's median of
+constexpr double kNearBelow = 3.0;         // a handoff this much slower than the own read shares a cache
+constexpr double kFarAbove = 3.5;          // ... and this much slower does not
+
+// Pins the calling thread to one core.
+inline void PinTo(int cpu) {
+    cpu_set_t only;
+    CPU_ZERO(&only);
+    CPU_SET(cpu, &only);
+    pthread_setaffinity_np(pthread_self(), sizeof only, &only);
+}
+
+// Reading kHandoffBytes the other of the process's first two cores has just written, over
+// reading them right after writing them on the reading core (medians); 0 on a single core.
+// On this host: 1.0 when the two run on one physical core, 1.5 to 2.7 when they share a cache,
+// 4 to 8 when they do not. Run pinned to two cores, these are the cores of the pool's threads.
+inline double HandoffOverOwn() {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return 0.0;
+    int cpus[2] = {-1, -1}, found = 0;
+    for (int cpu = 0; cpu < CPU_SETSIZE && found < 2; ++cpu)
+        if (CPU_ISSET(cpu, &allowed)) cpus[found++] = cpu;
+    if (found < 2) return 0.0;
+    // One word of each cache line, so the reads measure the lines' journey, not the adds.
+    static std::vector<std::uint64_t> lines(kHandoffBytes / sizeof(std::uint64_t));
+    constexpr std::size_t kStride = 64 / sizeof(std::uint64_t);
+    auto write = [] { for (std::size_t i = 0; i < lines.size(); i += kStride) lines[i] += 1; };
+    auto read = [] {
+        std::uint64_t total = 0;
+        for (std::size_t i = 0; i < lines.size(); i += kStride) total += lines[i];
+        return total;
+    };
+    std::atomic<int> turn{0};  // 1: the writer's, 2: the reader's
+    std::vector<double> remote, own;
+    std::uint64_t checksum = 0;  // kept, so the reads are not dropped
+    std::thread writer([&] {
+        PinTo(cpus[1]);
+        for (int round = 0; round < kHandoffRounds; ++round) {
+            while (turn.load(std::memory_order_acquire) != 1) {}
+            write();
+            turn.store(2, std::memory_order_release);
+        }
+    });
+    std::thread reader([&] {
+        PinTo(cpus[0]);
+        using Clock = std::chrono::steady_clock;
+        for (int round = 0; round < kHandoffRounds; ++round) {
+            turn.store(1, std::memory_order_release);
+            while (turn.load(std::memory_order_acquire) != 2) {}
+            const Clock::time_point start = Clock::now();
+            checksum += read();
+            const Clock::time_point handedOver = Clock::now();
+            write();
+            const Clock::time_point written = Clock::now();
+            checksum += read();
+            const Clock::time_point readAgain = Clock::now();
+            remote.push_back(std::chrono::duration<double>(handedOver - start).count());
+            own.push_back(std::chrono::duration<double>(readAgain - written).count());
+        }
+    });
+    reader.join();
+    writer.join();
+    benchmark::DoNotOptimize(checksum);
+    return engine::FrameProbe::Quantile(remote, 0.5) / engine::FrameProbe::Quantile(own, 0.5);
+}
+
+// Pairs of blocks (one on each pool) sorted by where the host had put the two cores: near when
+// the handoff probe before and after the pair both said they share a cache, far when both said
+// they do not; a pair during which the host moved them counts as neither.
+class PlacementSplit {
+public:
+    // Starts a pair: the probe before it.
+    void Begin() { before = HandoffOverOwn(); }
+    // Ends a pair whose blocks' counted frames are `one` and `threads` (milliseconds).
+    void End(const std::vector<double>& one, const std::vector<double>& threads) {
+        const double after = HandoffOverOwn();
+        probes.push_back(before);
+        probes.push_back(after);
+        if (one.empty() || threads.empty()) return;
+        const double ratio = engine::FrameProbe::Quantile(threads, 0.5) / engine::FrameProbe::Quantile(one, 0.5);
+        if (before < kNearBelow && after < kNearBelow) near.push_back(ratio);
+        else if (before > kFarAbove && after > kFarAbove) far.push_back(ratio);
+    }
+    int NearPairs() const { return static_cast<int>(near.size()); }
+    int FarPairs() const { return static_cast<int>(far.size()); }
+    // Median of the pairs' two-thread over one-thread ratios of that kind; 0 without pairs.
+    double NearOverOne() const { return near.empty() ? 0.0 : engine::FrameProbe::Quantile(near, 0.5); }
+    double FarOverOne() const { return far.empty() ? 0.0 : engine::FrameProbe::Quantile(far, 0.5); }
+    // The probe's median over the run.
+    double Handoff() const { return probes.empty() ? 0.0 : engine::FrameProbe::Quantile(probes, 0.5); }
+
+private:
+    double before = 0.0;                // the probe at the pair's start
+    std::vector<double> near, far;      // ratios of the pairs of each kind
+    std::vector<double> probes;         // every probe taken
+};
+
+// The counters a threads benchmark reports from a PlacementSplit.
+template <class Counters>
+void ReportPlacement(const PlacementSplit& split, Counters& counters) {
+    counters["handoff_over_own"] = split.Handoff();
+    counters["near_pairs"] = split.NearPairs();
+    counters["near_over_one"] = split.NearOverOne();
+    counters["far_pairs"] = split.FarPairs();
+    counters["far_over_one"] = split.FarOverOne();
+}
 
 }  // namespace benchsplit

@@ -128,8 +128,9 @@ void WholeFrame(benchmark::State& state) {
 // milliseconds apart see the same machine, where two separate runs may not. Reports one_ms,
 // threads_ms (medians) and threads_over_one; machine_over_one is the same ratio for a job of
 // pure arithmetic timed on each pool after its block (bench/ComputeSplit.h), what the two
-// cores give at those minutes to work that shares nothing. The time is the last frame of each
-// block on the scene's pool.
+// cores give at those minutes to work that shares nothing. near_over_one and far_over_one are
+// threads_over_one of the pairs of blocks the host ran with the two cores sharing a cache and
+// with them apart (PlacementSplit). The time is the last frame of each block on the scene's pool.
 constexpr int kThreadsPayBlock = 8;       // frames on one pool before the other's turn
 constexpr int kThreadsPayWarmFrames = 2;  // ... of which the first are not counted
 void ThreadsPay(benchmark::State& state) {
@@ -143,7 +144,10 @@ void ThreadsPay(benchmark::State& state) {
     };
     std::vector<double> one, threads;
     benchsplit::SplitSamples compute;
+    benchsplit::PlacementSplit placement;
     for (auto _ : state) {
+        placement.Begin();
+        const std::size_t oneBefore = one.size(), threadsBefore = threads.size();
         // A block of frames on each pool; the first frames of a block warm the caches of the
         // threads the pool runs on, and are not counted.
         for (int k = 0; k < 2; ++k) {
@@ -155,6 +159,8 @@ void ThreadsPay(benchmark::State& state) {
             }
             compute.Take(onOne);
         }
+        placement.End(std::vector<double>(one.begin() + static_cast<std::ptrdiff_t>(oneBefore), one.end()),
+                      std::vector<double>(threads.begin() + static_cast<std::ptrdiff_t>(threadsBefore), threads.end()));
         state.SetIterationTime(threads.back() / 1000.0);
     }
     use(false);
@@ -163,6 +169,7 @@ void ThreadsPay(benchmark::State& state) {
     state.counters["threads_ms"] = threadsMs;
     state.counters["threads_over_one"] = threadsMs / oneMs;
     state.counters["machine_over_one"] = compute.ThreadsOverOne();
+    benchsplit::ReportPlacement(placement, state.counters);
 }
 
 // The whole frame with the developer menu open over the playing game.

@@ -137,7 +137,9 @@ void Level(benchmark::State& state) {
 // shared machine and from neighbouring frames of play. Counters: one_p50, threads_p50 and
 // threads_over_one; machine_over_one, the same ratio for a job of pure arithmetic timed on
 // both pools after every block (bench/ComputeSplit.h): what the two cores give at those
-// minutes to work that shares nothing. The time is the mean counted frame on the level's pool.
+// minutes to work that shares nothing; near_over_one and far_over_one, threads_over_one of the
+// pairs of blocks the host ran with the two cores sharing a cache and with them apart
+// (PlacementSplit). The time is the mean counted frame on the level's pool.
 constexpr int kThreadsPayBlock = 8;       // frames on one pool before the other's turn
 constexpr int kThreadsPayWarmFrames = 2;  // ... of which the first are not counted
 void LevelThreadsPay(benchmark::State& state) {
@@ -148,6 +150,8 @@ void LevelThreadsPay(benchmark::State& state) {
     std::unique_ptr<engine::WorkerPool> spare = std::make_unique<engine::WorkerPool>(1);  // the pool not in use
     std::vector<double> one, threads;
     benchsplit::SplitSamples compute;
+    benchsplit::PlacementSplit placement;
+    std::vector<double> pairOne, pairThreads;  // the counted frames of the pair of blocks under way
     for (auto _ : state) {
         bool onOne = false;
         for (int frame = 0; !level.player->Finished() && !level.player->Failed(); ++frame) {
@@ -156,11 +160,21 @@ void LevelThreadsPay(benchmark::State& state) {
                 compute.Take(onOne);  // on the block's pool
                 spare = engine::Graphics::ExchangeWorkers(std::move(spare));
             }
+            // A pair is a block on the level's pool and the one-thread block after it.
+            if (frame % (2 * kThreadsPayBlock) == 0) {
+                if (frame > 0) placement.End(pairOne, pairThreads);
+                pairOne.clear();
+                pairThreads.clear();
+                placement.Begin();
+            }
             onOne = wantOne;
             const auto start = std::chrono::steady_clock::now();
             level.backend.Step(1);
             const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-            if (frame % kThreadsPayBlock >= kThreadsPayWarmFrames) (onOne ? one : threads).push_back(ms);
+            if (frame % kThreadsPayBlock >= kThreadsPayWarmFrames) {
+                (onOne ? one : threads).push_back(ms);
+                (onOne ? pairOne : pairThreads).push_back(ms);
+            }
         }
         if (onOne) spare = engine::Graphics::ExchangeWorkers(std::move(spare));
         double total = 0.0;
@@ -173,6 +187,7 @@ void LevelThreadsPay(benchmark::State& state) {
     state.counters["threads_p50"] = threadsP50;
     state.counters["threads_over_one"] = threadsP50 / oneP50;
     state.counters["machine_over_one"] = compute.ThreadsOverOne();
+    benchsplit::ReportPlacement(placement, state.counters);
 }
 
 // One write of every pixel of a frame that stays in the cache, in 32-row bands over the
