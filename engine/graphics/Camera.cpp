@@ -60,6 +60,8 @@ void ClearRect(RenderTexture& target, const Viewport& viewport, bool color, bool
     float* depthData = nullptr;
     if (depth && whole) target.DeferDepthClear(far);
     else if (depth) depthData = target.DepthRows(viewport.y, viewport.y + viewport.height);
+    // A depth-only clear of the whole target left nothing to write now: no batch for it.
+    if (colourData == nullptr && depthData == nullptr) return;
     const int width = target.Width();
     const int bands = (viewport.height + kRows - 1) / kRows;
     Graphics::Workers().Run(bands, [&](int band) {
