@@ -130,11 +130,114 @@ void Avx2Bilinear(const TexelSource& t, std::int64_t x, std::int64_t dx, std::in
     StepEight([&](__m256i xs, __m256i ys) { return Bilinear8(texels, width, t, xs, ys); }, x, dx, y, dy, count, out);
 }
 
-// Samples of one texel row pair: the SSE2 kernel, which loads each pixel's two columns at once
-// and so needs no gather; eight lanes gain nothing over it.
-void Avx2BilinearRow(const TexelSource& t, std::int64_t x, std::int64_t dx, std::int64_t y, std::int64_t dy, int count,
+// ---- Sampling along one texel row pair -----------------------------------------------------
+
+// Pixels per pass of the row kernel, and the most texel columns such a pass may span (a run
+// spans at most two columns a pixel, plus 64): the pass's blended columns fit on the stack.
+constexpr int kRowPass = 256;
+constexpr int kRowPassColumns = 2 * kRowPass + 64 + 2;
+
+// A texel column or row clamped or wrapped into an axis of size mask + 1.
+inline std::int64_t WrapAxis(std::int64_t i, bool repeat, int mask) {
+    if (repeat) return i & mask;
+    return i < 0 ? 0 : (i > mask ? mask : i);
+}
+
+// A texel's bytes in four 16-bit lanes, and back (lanes of at most 255).
+inline std::uint64_t WidenTexel(std::uint32_t c) {
+    std::uint64_t x = c;
+    x = (x | (x << 16)) & 0x0000FFFF0000FFFFull;
+    return (x | (x << 8)) & 0x00FF00FF00FF00FFull;
+}
+inline std::uint32_t NarrowTexel(std::uint64_t x) {
+    x = (x | (x >> 8)) & 0x0000FFFF0000FFFFull;
+    return static_cast<std::uint32_t>(x | (x >> 16));
+}
+
+// (a * (256 - f) + b * f + 128) >> 8 in each of four 16-bit lanes.
+inline std::uint64_t LerpTexel(std::uint64_t a, std::uint64_t b, std::uint32_t f) {
+    return ((a * (256 - f) + b * f + 0x0080008000800080ull) >> 8) & 0x00FF00FF00FF00FFull;
+}
+
+// Texel columns lo .. lo + n - 1 of the row pair blended vertically by fy into cache, each a
+// widened texel: four columns a step straight from the rows when no column wraps or clamps.
+void BlendColumns(const TexelSource& t, const std::uint32_t* rowA, const std::uint32_t* rowB, std::int64_t lo,
+                  std::int64_t n, std::uint32_t fy, std::uint64_t* cache) {
+    const std::int64_t first = t.repeat ? (lo & t.maskX) : lo;
+    std::int64_t k = 0;
+    if (first >= 0 && first + n - 1 <= t.maskX) {
+        const __m256i weight = _mm256_set1_epi16(static_cast<short>(fy));
+        const std::uint32_t* a = rowA + first;
+        const std::uint32_t* b = rowB + first;
+        for (; k + 4 <= n; k += 4) {
+            const __m256i va = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + k)));
+            const __m256i vb = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(b + k)));
+            _mm256_store_si256(reinterpret_cast<__m256i*>(cache + k), Lerp16(va, vb, weight));
+        }
+    }
+    for (; k < n; ++k) {
+        const std::int64_t column = WrapAxis(lo + k, t.repeat, t.maskX);
+        cache[k] = LerpTexel(WidenTexel(rowA[column]), WidenTexel(rowB[column]), fy);
+    }
+}
+
+// One pass of at most kRowPass pixels: the columns it spans blended vertically, then each pixel
+// across from the two around it, eight at a time. Eight pixels' column pairs are four pairs of
+// 128-bit loads; arranged as below, the lerps and the pack leave them in order.
+void RowPass(const TexelSource& t, std::int64_t x, std::int64_t dx, std::int64_t y, int count, std::uint32_t* out) {
+    const std::int64_t first = x >> 16, last = (x + dx * (count - 1)) >> 16;
+    const std::int64_t lo = first < last ? first : last, hi = (first < last ? last : first) + 1;
+    if (hi - lo + 1 > kRowPassColumns) {  // wider than the runs a row pair is taken for
+        Sse2SpanKernels()->bilinearRow(t, x, dx, y, 0, count, out);
+        return;
+    }
+    const std::uint32_t* texels = reinterpret_cast<const std::uint32_t*>(t.texels);
+    const std::size_t width = static_cast<std::size_t>(t.width);
+    const std::uint32_t* rowA = texels + static_cast<std::size_t>(WrapAxis(y >> 16, t.repeat, t.maskY)) * width;
+    const std::uint32_t* rowB = texels + static_cast<std::size_t>(WrapAxis((y >> 16) + 1, t.repeat, t.maskY)) * width;
+    alignas(32) std::uint64_t cache[kRowPassColumns + 3];
+    BlendColumns(t, rowA, rowB, lo, hi - lo + 1, static_cast<std::uint32_t>((y >> 8) & 0xFF), cache);
+    auto pairAt = [&cache, lo](std::int64_t position) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(cache + ((position >> 16) - lo)));
+    };
+    // Each pixel's weight in the four 16-bit lanes of its 64-bit group: pixels 0, 1 | 4, 5 for
+    // the first lerp, 2, 3 | 6, 7 for the second (bytes 0 and 4, 8 and 12 of each half).
+    const __m256i firstPair = _mm256_setr_epi8(0, -1, 0, -1, 0, -1, 0, -1, 4, -1, 4, -1, 4, -1, 4, -1,
+                                               0, -1, 0, -1, 0, -1, 0, -1, 4, -1, 4, -1, 4, -1, 4, -1);
+    const __m256i secondPair = _mm256_setr_epi8(8, -1, 8, -1, 8, -1, 8, -1, 12, -1, 12, -1, 12, -1, 12, -1,
+                                                8, -1, 8, -1, 8, -1, 8, -1, 12, -1, 12, -1, 12, -1, 12, -1);
+    const __m256i byteMask = _mm256_set1_epi32(0xFF);
+    __m256i xs = Steps8(x, dx);
+    const __m256i stepX = Stride8(dx);
+    int i = 0;
+    for (; i + 8 <= count; i += 8, x += 8 * dx) {
+        const __m256i a = _mm256_set_m128i(pairAt(x + 4 * dx), pairAt(x));
+        const __m256i b = _mm256_set_m128i(pairAt(x + 5 * dx), pairAt(x + dx));
+        const __m256i c = _mm256_set_m128i(pairAt(x + 6 * dx), pairAt(x + 2 * dx));
+        const __m256i d = _mm256_set_m128i(pairAt(x + 7 * dx), pairAt(x + 3 * dx));
+        const __m256i f = _mm256_and_si256(_mm256_srli_epi32(xs, 8), byteMask);
+        const __m256i pixels0145 = Lerp16(_mm256_unpacklo_epi64(a, b), _mm256_unpackhi_epi64(a, b), _mm256_shuffle_epi8(f, firstPair));
+        const __m256i pixels2367 = Lerp16(_mm256_unpacklo_epi64(c, d), _mm256_unpackhi_epi64(c, d), _mm256_shuffle_epi8(f, secondPair));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_packus_epi16(pixels0145, pixels2367));
+        xs = _mm256_add_epi32(xs, stepX);
+    }
+    for (; i < count; ++i, x += dx) {
+        const std::int64_t k = (x >> 16) - lo;
+        out[i] = NarrowTexel(LerpTexel(cache[k], cache[k + 1], static_cast<std::uint32_t>((x >> 8) & 0xFF)));
+    }
+}
+
+// Samples of one texel row pair (dy is 0), in passes of kRowPass pixels.
+void Avx2BilinearRow(const TexelSource& t, std::int64_t x, std::int64_t dx, std::int64_t y, std::int64_t, int count,
                      std::uint32_t* out) {
-    Sse2SpanKernels()->bilinearRow(t, x, dx, y, dy, count, out);
+    if (!FitsLanes(t, x, dx, y, 0, count)) {
+        Sse2SpanKernels()->bilinearRow(t, x, dx, y, 0, count, out);
+        return;
+    }
+    for (int done = 0; done < count; done += kRowPass) {
+        const int left = count - done;
+        RowPass(t, x + dx * done, dx, y, left < kRowPass ? left : kRowPass, out + done);
+    }
 }
 
 // Eight nearest-texel samples at the lanes' positions.

@@ -1,6 +1,6 @@
 // The span kernels of every instruction-set level this machine runs against the portable ones,
 // byte for byte: sampling over a table of spans (magnified, minified, rotated, repeat and
-// clamp, far away, along one row pair, 1..37 pixels, unaligned), tints and blends, whole
+// clamp, far away, along one row pair, 1..37 pixels, unaligned; long row pair runs), tints and blends, whole
 // perspective draws, and how SNOWPAINT_SIMD picks a level; opaque float spans packed four
 // pixels at a time as one pixel is.
 #include <gtest/gtest.h>
@@ -149,6 +149,46 @@ TEST(SpanKernelsTest, SamplingMatchesThePortableKernels) {
                         ASSERT_EQ(out[static_cast<std::size_t>(count + offset)], kGuard) << where << ": wrote past the span";
                         for (int k = 0; k < offset; ++k) ASSERT_EQ(out[static_cast<std::size_t>(k)], kGuard) << where;
                     }
+            }
+        }
+    }
+}
+
+TEST(SpanKernelsTest, LongRowPairRunsMatchThePortableKernels) {
+    // Runs as long as a screen's rows, which a level may cut into passes: every pass's edge,
+    // at about a texel a pixel (a tilted ground), magnified, minified, backwards, wrapping
+    // and clamped at the texture's sides.
+    struct Case {
+        const char* name;
+        int width;
+        bool repeat;
+        double u, du;
+    };
+    const Case cases[] = {
+        {"a texel a pixel", 2048, false, 3.25, 1.013},
+        {"magnified", 512, true, 7.6, 0.31},
+        {"minified", 4096, false, 0.4, 1.93},
+        {"backwards", 2048, false, 2040.5, -0.97},
+        {"wrapping", 256, true, -100.3, 1.07},
+        {"clamped at both sides", 1024, false, -40.2, 1.2},
+    };
+    const std::vector<const SpanKernels*> levels = VectorLevels();
+    const SpanKernels& portable = PortableSpanKernels();
+    for (const Case& c : cases) {
+        const std::vector<Color32> texels = Texels(c.width, 4);
+        const TexelSource source = SourceOf(texels, c.width, 4, c.repeat, true);
+        const std::int64_t x = Fixed(c.u), dx = Fixed(c.du), y = Fixed(1.3);
+        for (int count : {255, 256, 257, 263, 511, 512, 777, 1920}) {
+            if (ColumnsSpanned(x, dx, count) > 2 * count + 64) continue;
+            std::vector<std::uint32_t> expected(static_cast<std::size_t>(count));
+            portable.bilinearRow(source, x, dx, y, 0, count, expected.data());
+            for (const SpanKernels* level : levels) {
+                std::vector<std::uint32_t> out(static_cast<std::size_t>(count) + 1, 0xDEADBEEFu);
+                level->bilinearRow(source, x, dx, y, 0, count, out.data());
+                for (int k = 0; k < count; ++k)
+                    ASSERT_EQ(out[static_cast<std::size_t>(k)], expected[static_cast<std::size_t>(k)])
+                        << c.name << " " << SimdLevelName(level->level) << " count " << count << " pixel " << k;
+                ASSERT_EQ(out[static_cast<std::size_t>(count)], 0xDEADBEEFu) << c.name << ": wrote past the run";
             }
         }
     }
