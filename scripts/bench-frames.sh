@@ -57,9 +57,12 @@ def alternating(benchmarks, lead, threads_key, one_key):  # the alternating-bloc
     a = benchmarks[0]
     return (f" {lead} alternating between one thread and two: "
             f"{a['threads_over_one']:.2f}× ({a[threads_key]:.2f} ms against {a[one_key]:.2f} ms); "
-            f"in the same minutes the two cores split pure arithmetic at {a['machine_over_one']:.2f}×. "
-            f"Pairs of blocks run with the two cores sharing a cache: {a['near_pairs']:.0f}, at {a['near_over_one']:.2f}×; "
-            f"with them apart: {a['far_pairs']:.0f}, at {a['far_over_one']:.2f}×.")
+            f"in the same minutes the two cores split pure arithmetic at {a['machine_over_one']:.2f}×." + placement(a))
+def placement(a):  # the pairs of blocks of each placement, those of neither left out
+    kinds = [(a["near_pairs"], a["near_over_one"], "with the two cores sharing a cache"),
+             (a["far_pairs"], a["far_over_one"], "with the two cores apart")]
+    told = [f"{n:.0f} {'pair' if n == 1 else 'pairs'} of blocks {how}, at {ratio:.2f}×" for n, ratio, how in kinds if n > 0]
+    return " " + "; ".join(told)[0].upper() + "; ".join(told)[1:] + "." if told else ""
 if one and two:
     print(f"\nLevel at 1920×1080: two threads take {two['p50'] / one['p50']:.2f}× the one-thread median." +
           alternating([b for b in level if b["name"].startswith("LevelThreadsPay")],
