@@ -108,13 +108,15 @@ inline double HandoffOverOwn() {
         for (std::size_t i = 0; i < lines.size(); i += kStride) total += lines[i];
         return total;
     };
-    std::atomic<int> turn{0};  // 1: the writer's, 2: the reader's
+    // 1: the writer's turn, 2: the reader's. The waits yield: where pinning failed, both threads
+    // may share one core.
+    std::atomic<int> turn{0};
     std::vector<double> remote, own;
     std::uint64_t checksum = 0;  // kept, so the reads are not dropped
     std::thread writer([&] {
         PinTo(cpus[1]);
         for (int round = 0; round < kHandoffRounds; ++round) {
-            while (turn.load(std::memory_order_acquire) != 1) {}
+            while (turn.load(std::memory_order_acquire) != 1) std::this_thread::yield();
             write();
             turn.store(2, std::memory_order_release);
         }
@@ -124,7 +126,7 @@ inline double HandoffOverOwn() {
         using Clock = std::chrono::steady_clock;
         for (int round = 0; round < kHandoffRounds; ++round) {
             turn.store(1, std::memory_order_release);
-            while (turn.load(std::memory_order_acquire) != 2) {}
+            while (turn.load(std::memory_order_acquire) != 2) std::this_thread::yield();
             const Clock::time_point start = Clock::now();
             checksum += read();
             const Clock::time_point handedOver = Clock::now();
@@ -156,6 +158,7 @@ public:
         probes.push_back(after);
         if (one.empty() || threads.empty()) return;
         const double ratio = engine::FrameProbe::Quantile(threads, 0.5) / engine::FrameProbe::Quantile(one, 0.5);
+        if (before <= 0.0 || after <= 0.0) return;  // one core: no placement to tell
         if (before < kNearBelow && after < kNearBelow) near.push_back(ratio);
         else if (before > kFarAbove && after > kFarAbove) far.push_back(ratio);
     }
