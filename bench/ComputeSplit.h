@@ -177,8 +177,7 @@ private:
 };
 
 // The counters a threads benchmark reports from a PlacementSplit.
-template <class Counters>
-void ReportPlacement(const PlacementSplit& split, Counters& counters) {
+inline void ReportPlacement(const PlacementSplit& split, benchmark::UserCounters& counters) {
     counters["handoff_over_own"] = split.Handoff();
     counters["near_pairs"] = split.NearPairs();
     counters["near_over_one"] = split.NearOverOne();
