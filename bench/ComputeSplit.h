@@ -90,7 +90,7 @@ inline void PinTo(int cpu) {
 // Reading kHandoffBytes the other of the process's first two cores has just written, over
 // reading them right after writing them on the reading core (medians); 0 on a single core.
 // On this host: 1.0 when the two run on one physical core, 1.5 to 2.7 when they share a cache,
-// 4 to 8 when they do not. Run pinned to two cores, these are the cores of the pool's threads.
+// 4 to 12 when they do not. Run pinned to two cores, these are the cores of the pool's threads.
 inline double HandoffOverOwn() {
     cpu_set_t allowed;
     CPU_ZERO(&allowed);
@@ -150,15 +150,21 @@ inline double HandoffOverOwn() {
 class PlacementSplit {
 public:
     // Starts a pair: the probe before it.
-    void Begin() { before = HandoffOverOwn(); }
-    // Ends a pair whose blocks' counted frames are `one` and `threads` (milliseconds).
-    void End(const std::vector<double>& one, const std::vector<double>& threads) {
+    void Begin() {
+        before = HandoffOverOwn();
+        pairOne.clear();
+        pairThreads.clear();
+    }
+    // One counted frame of the pair (milliseconds), on the one-thread pool when onOne.
+    void Add(bool onOne, double ms) { (onOne ? pairOne : pairThreads).push_back(ms); }
+    // Ends the pair: the probe after it, and the pair's ratio sorted by the two probes.
+    void End() {
         const double after = HandoffOverOwn();
         probes.push_back(before);
         probes.push_back(after);
-        if (one.empty() || threads.empty()) return;
-        const double ratio = engine::FrameProbe::Quantile(threads, 0.5) / engine::FrameProbe::Quantile(one, 0.5);
+        if (pairOne.empty() || pairThreads.empty()) return;
         if (before <= 0.0 || after <= 0.0) return;  // one core: no placement to tell
+        const double ratio = engine::FrameProbe::Quantile(pairThreads, 0.5) / engine::FrameProbe::Quantile(pairOne, 0.5);
         if (before < kNearBelow && after < kNearBelow) near.push_back(ratio);
         else if (before > kFarAbove && after > kFarAbove) far.push_back(ratio);
     }
@@ -171,9 +177,10 @@ public:
     double Handoff() const { return probes.empty() ? 0.0 : engine::FrameProbe::Quantile(probes, 0.5); }
 
 private:
-    double before = 0.0;                // the probe at the pair's start
-    std::vector<double> near, far;      // ratios of the pairs of each kind
-    std::vector<double> probes;         // every probe taken
+    double before = 0.0;                      // the probe at the pair's start
+    std::vector<double> pairOne, pairThreads; // the pair's counted frames on each pool
+    std::vector<double> near, far;            // ratios of the pairs of each kind
+    std::vector<double> probes;               // every probe taken
 };
 
 // The counters a threads benchmark reports from a PlacementSplit.

@@ -147,7 +147,6 @@ void ThreadsPay(benchmark::State& state) {
     benchsplit::PlacementSplit placement;
     for (auto _ : state) {
         placement.Begin();
-        const std::size_t oneBefore = one.size(), threadsBefore = threads.size();
         // A block of frames on each pool; the first frames of a block warm the caches of the
         // threads the pool runs on, and are not counted.
         for (int k = 0; k < 2; ++k) {
@@ -156,11 +155,11 @@ void ThreadsPay(benchmark::State& state) {
                 const double ms = Millis([&] { scene->Move(); });
                 if (frame < kThreadsPayWarmFrames) continue;
                 (onOne ? one : threads).push_back(ms);
+                placement.Add(onOne, ms);
             }
             compute.Take(onOne);
         }
-        placement.End(std::vector<double>(one.begin() + static_cast<std::ptrdiff_t>(oneBefore), one.end()),
-                      std::vector<double>(threads.begin() + static_cast<std::ptrdiff_t>(threadsBefore), threads.end()));
+        placement.End();
         state.SetIterationTime(threads.back() / 1000.0);
     }
     use(false);

@@ -151,7 +151,6 @@ void LevelThreadsPay(benchmark::State& state) {
     std::vector<double> one, threads;
     benchsplit::SplitSamples compute;
     benchsplit::PlacementSplit placement;
-    std::vector<double> pairOne, pairThreads;  // the counted frames of the pair of blocks under way
     for (auto _ : state) {
         bool onOne = false;
         for (int frame = 0; !level.player->Finished() && !level.player->Failed(); ++frame) {
@@ -162,9 +161,7 @@ void LevelThreadsPay(benchmark::State& state) {
             }
             // A pair is a block on the level's pool and the one-thread block after it.
             if (frame % (2 * kThreadsPayBlock) == 0) {
-                if (frame > 0) placement.End(pairOne, pairThreads);
-                pairOne.clear();
-                pairThreads.clear();
+                if (frame > 0) placement.End();
                 placement.Begin();
             }
             onOne = wantOne;
@@ -173,7 +170,7 @@ void LevelThreadsPay(benchmark::State& state) {
             const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
             if (frame % kThreadsPayBlock >= kThreadsPayWarmFrames) {
                 (onOne ? one : threads).push_back(ms);
-                (onOne ? pairOne : pairThreads).push_back(ms);
+                placement.Add(onOne, ms);
             }
         }
         if (onOne) spare = engine::Graphics::ExchangeWorkers(std::move(spare));

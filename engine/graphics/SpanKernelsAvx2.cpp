@@ -137,6 +137,9 @@ void Avx2Bilinear(const TexelSource& t, std::int64_t x, std::int64_t dx, std::in
 constexpr int kRowPass = 256;
 constexpr int kRowPassColumns = 2 * kRowPass + 64 + 2;
 
+// (The helpers below are this file's own copies of SpanFill.h's WrapX/WrapY, Widen, Narrow
+// and Lerp: it calls no inline function of a shared header, see the top.)
+
 // A texel column or row clamped or wrapped into an axis of size mask + 1.
 inline std::int64_t WrapAxis(std::int64_t i, bool repeat, int mask) {
     if (repeat) return i & mask;
